@@ -1,0 +1,124 @@
+#include "platform/Streams.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/Exceptions.h"
+
+void TStream::ReadBuffer(void* Buffer, long Count)
+{
+    if (Count != 0 && Read(Buffer, Count) != Count)
+        throw EReadError();
+}
+
+void TStream::WriteBuffer(const void* Buffer, long Count)
+{
+    if (Count != 0 && Write(Buffer, Count) != Count)
+        throw EWriteError();
+}
+
+std::int64_t TStream::Size()
+{
+    const std::int64_t Pos = Seek(0, soCurrent);
+    const std::int64_t Result = Seek(0, soEnd);
+    Seek(Pos, soBeginning);
+    return Result;
+}
+
+long TMemoryStream::Read(void* Buffer, long Count)
+{
+    if (Count <= 0 || pos_ >= static_cast<std::int64_t>(data_.size()))
+        return 0;
+    const long N = static_cast<long>(std::min<std::int64_t>(Count, static_cast<std::int64_t>(data_.size()) - pos_));
+    std::memcpy(Buffer, data_.data() + pos_, static_cast<size_t>(N));
+    pos_ += N;
+    return N;
+}
+
+long TMemoryStream::Write(const void* Buffer, long Count)
+{
+    if (Count <= 0)
+        return 0;
+    const std::int64_t End = pos_ + Count;
+    if (End > static_cast<std::int64_t>(data_.size()))
+        data_.resize(static_cast<size_t>(End));
+    std::memcpy(data_.data() + pos_, Buffer, static_cast<size_t>(Count));
+    pos_ = End;
+    return Count;
+}
+
+std::int64_t TMemoryStream::Seek(std::int64_t Offset, TSeekOrigin Origin)
+{
+    std::int64_t Base = 0;
+    if (Origin == soCurrent)
+        Base = pos_;
+    else if (Origin == soEnd)
+        Base = static_cast<std::int64_t>(data_.size());
+    pos_ = std::max<std::int64_t>(0, Base + Offset);
+    return pos_;
+}
+
+void TMemoryStream::SetSize(std::int64_t NewSize)
+{
+    data_.resize(static_cast<size_t>(std::max<std::int64_t>(0, NewSize)));
+    pos_ = std::min<std::int64_t>(pos_, static_cast<std::int64_t>(data_.size()));
+}
+
+void TMemoryStream::Clear()
+{
+    data_.clear();
+    data_.shrink_to_fit();
+    pos_ = 0;
+}
+
+void TMemoryStream::LoadFromFile(const std::string& FileName)
+{
+    TFileStream File(FileName, fmOpenRead | fmShareDenyWrite);
+    const std::int64_t N = File.Size();
+    SetSize(N);
+    pos_ = 0;
+    File.ReadBuffer(data_.data(), static_cast<long>(N));
+}
+
+TFileStream::TFileStream(const std::string& FileName, unsigned Mode)
+{
+    if (Mode == fmCreate) {
+        file_ = std::fopen(FileName.c_str(), "w+b");
+        if (!file_)
+            throw EFCreateError("Cannot create file \"" + FileName + "\". " + std::strerror(errno));
+        return;
+    }
+    const unsigned Access = Mode & 0x3;
+    file_ = std::fopen(FileName.c_str(), Access == fmOpenRead ? "rb" : "r+b");
+    if (!file_)
+        throw EFOpenError("Cannot open file \"" + FileName + "\". " + std::strerror(errno));
+}
+
+TFileStream::~TFileStream()
+{
+    if (file_)
+        std::fclose(file_);
+}
+
+long TFileStream::Read(void* Buffer, long Count)
+{
+    if (Count <= 0)
+        return 0;
+    return static_cast<long>(std::fread(Buffer, 1, static_cast<size_t>(Count), file_));
+}
+
+long TFileStream::Write(const void* Buffer, long Count)
+{
+    if (Count <= 0)
+        return 0;
+    return static_cast<long>(std::fwrite(Buffer, 1, static_cast<size_t>(Count), file_));
+}
+
+std::int64_t TFileStream::Seek(std::int64_t Offset, TSeekOrigin Origin)
+{
+    const int Whence = Origin == soBeginning ? SEEK_SET : Origin == soCurrent ? SEEK_CUR : SEEK_END;
+    if (fseeko(file_, static_cast<off_t>(Offset), Whence) != 0)
+        return -1;
+    return static_cast<std::int64_t>(ftello(file_));
+}

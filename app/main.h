@@ -1,0 +1,96 @@
+// The main window: the catalogue of pictures, its folder table and the state its painters,
+// import and thumbnail routines share.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Bitmap.h"
+#include "platform/Forms.h"
+#include "platform/Streams.h"
+
+class TJPEGImage;
+
+// One imported picture.
+struct TThumbData {
+    std::string Name;          // file name without its folder
+    std::int16_t PathID = 0;   // index into Paths
+    std::uint16_t ThumbWidth = 0;
+    std::uint16_t ThumbHeight = 0;
+    std::uint8_t Rating = 0;   // 0 = not rated, 1..5 stars; only the low four bits are shown
+    std::int32_t Size = 0;     // file size in bytes at import
+    double Modified = 0;       // last-write time, days since 1899-12-30
+    std::uint16_t IWidth = 0;  // reserved, always 0
+    std::uint16_t IHeight = 0; // reserved, always 0
+    TMemoryStream* Image = nullptr; // the thumbnail as a JPEG file; owned by the record
+    bool Checked = false;
+};
+
+// One decoded thumbnail at one thumbnail size.
+struct TThumbCacheItem {
+    std::int32_t ItemIndex = 0;
+    std::int32_t ByteSize = 0;
+    double LastUsed = 0;
+    std::int32_t ThumbSize = 0;
+    TBitmap* Bitmap = nullptr; // owned by the entry
+};
+
+// The byte-size text: "%.1f GB", "%.2f MB", "%.0f kB" or the digits and " byte".
+std::string FormatFileSize(Int64 Bytes);
+
+class TfrmMain : public TForm {
+    Q_OBJECT
+public:
+    TfrmMain();
+    ~TfrmMain() override;
+
+    void FormCreate(TObject* Sender) override;
+    void FormDestroy(TObject* Sender) override;
+    void GenCellColors();
+
+    // Catalogue: records by catalogue index, and the folder table (each folder once, ending "/").
+    std::vector<TThumbData*>* Items = nullptr;
+    std::vector<std::string>* Paths = nullptr;
+
+    // Colour set of the cell painters.
+    TColor cGSelectedStart = 0, cGSelectedEnd = 0, cGHotStart = 0, cGHotEnd = 0;
+    TColor cGDisabledStart = 0, cGDisabledEnd = 0;
+    TColor cHot = 0, cSelected = 0, cDisabled = 0, cBackground = 0;
+    TColor cLineHighLight = 0, cShadeSelect = 0, cShadeDisabled = 0;
+    TColor CellBkgColor = 0;
+    // Outer thumbnail frame by [view focused][cell selected].
+    TColor CellBrdColor[2][2] = {};
+
+    // Shared state of the window's painters, import and thumbnail routines.
+    std::vector<std::string>* FileList = nullptr;
+    TJPEGImage* JpegImage = nullptr;
+    int PicWidth = 0, PicHeight = 0;
+    int MaxThumbW = 0, MaxThumbH = 0;
+    int CurThumbSize = 0;
+    int StarX = 0;
+    int TopIdx = 0;
+    int ShowRating = 0;
+    int HotZone = 0;
+    int HotStar = -1;
+    int EditZone = 0;
+    int EditIdx = 0;
+    bool CheckPending = false;
+    int CheckWidth = 0, CheckHeight = 0;
+    TBitmap* CellBmp = nullptr;
+    std::vector<TThumbCacheItem*>* ThumbCache = nullptr;
+    int CacheSize = 0;
+    int MaxCacheSize = 0;
+
+    // Thumbnail creation and the decoded-thumbnail cache.
+    TBitmap* ThumbImage(const std::string& Filename);
+    TBitmap* GetCachedThumb(int Index);
+    void TrimCache();
+    int FindOldestThumb();
+    void ClearCache();
+
+private:
+    int ThumbSizeW = 0;
+    int ThumbSizeH = 0;
+    friend class TfrmMainTestAccess;
+};

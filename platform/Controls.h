@@ -1,0 +1,264 @@
+// Windowed controls on QWidget: bounds in the parent's client coordinates, Align and Anchors,
+// font and colour, focus, and the input hooks the program's controls override.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/Bitmap.h"
+#include "platform/Canvas.h"
+#include "platform/Types.h"
+
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+using TKeyEvent = std::function<void(TObject* Sender, Word& Key, TShiftState Shift)>;
+
+// Virtual-key codes of the keys the program reacts to; letters and digits are their
+// upper-case character codes.
+enum : Word {
+    VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18,
+    VK_ESCAPE = 27, VK_SPACE = 32, VK_PRIOR = 33, VK_NEXT = 34, VK_END = 35, VK_HOME = 36,
+    VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40, VK_INSERT = 45, VK_DELETE = 46,
+    VK_F1 = 112, VK_F2 = 113, VK_F5 = 116, VK_F8 = 119, VK_F12 = 123
+};
+
+enum class TCursor { crDefault, crArrow, crHSplit, crVSplit, crHandPoint, crSizeAll, crDrag, crIBeam, crSizeWE, crHourGlass };
+using enum TCursor;
+
+// What a control answers before a hint is shown; CursorRect is in client coordinates.
+struct THintInfo {
+    TPoint CursorPos;
+    TRect CursorRect;
+    std::string HintStr;
+    int HideTimeout = 2500; // milliseconds
+    int ReshowTimeout = 0;
+};
+
+// Window style bits that decide the border; the rest of the creation parameters do not
+// exist here.
+enum : unsigned { WS_BORDER = 0x00800000u, WS_EX_CLIENTEDGE = 0x00000200u };
+struct TCreateParams {
+    unsigned Style = 0;
+    unsigned ExStyle = 0;
+};
+// The platform draws the sunken client edge for single borders, as new-style controls do.
+constexpr bool NewStyleControls = true;
+
+// Messages that a control posts to itself; Msg is the message number.
+constexpr int WM_USER = 0x0400;
+
+class TWinControl : public QWidget, public TObject {
+    Q_OBJECT
+public:
+    explicit TWinControl(QWidget* Parent = nullptr);
+    ~TWinControl() override;
+
+    // Bounds in the parent's client area.
+    int Left() const;
+    int Top() const;
+    int Width() const { return width(); }
+    int Height() const { return height(); }
+    void SetLeft(int V) { SetBounds(V, Top(), Width(), Height()); }
+    void SetTop(int V) { SetBounds(Left(), V, Width(), Height()); }
+    void SetWidth(int V) { SetBounds(Left(), Top(), V, Height()); }
+    void SetHeight(int V) { SetBounds(Left(), Top(), Width(), V); }
+    virtual void SetBounds(int L, int T, int W, int H);
+    TRect BoundsRect() const { return Rect(Left(), Top(), Left() + Width(), Top() + Height()); }
+
+    // The client area lies inside the border; client coordinates start at its top-left.
+    int ClientWidth() const { return std::max(0, width() - 2 * BorderWidth()); }
+    int ClientHeight() const { return std::max(0, height() - 2 * BorderWidth()); }
+    TRect ClientRect() const { return Rect(0, 0, ClientWidth(), ClientHeight()); }
+    void SetClientSize(int W, int H);
+    int BorderWidth() const { return borderWidth_; }
+    // Client coordinates of a point given in widget coordinates, and back.
+    TPoint WidgetToClient(QPoint P) const { return Point(P.x() - borderWidth_, P.y() - borderWidth_); }
+    QPoint ClientToWidget(TPoint P) const { return QPoint(P.X + borderWidth_, P.Y + borderWidth_); }
+    TPoint ScreenToClient(TPoint P) const;
+
+    TWinControl* ParentControl() const;
+
+    TAlign Align() const { return align_; }
+    void SetAlign(TAlign A);
+    TAnchors Anchors() const { return anchors_; }
+    void SetAnchors(TAnchors A);
+
+    const TFont& Font() const { return font_; }
+    virtual void SetFont(const TFont& F);
+    bool ParentFont() const { return parentFont_; }
+    void SetParentFont(bool V);
+    TColor Color() const { return color_; }
+    virtual void SetColor(TColor C);
+    bool ParentColor() const { return parentColor_; }
+    void SetParentColor(bool V);
+
+    bool Visible() const { return !isHidden(); }
+    void SetVisible(bool V) { setVisible(V); }
+    bool Enabled() const { return isEnabled(); }
+    void SetEnabled(bool V) { setEnabled(V); }
+    bool TabStop() const { return tabStop_; }
+    void SetTabStop(bool V);
+    void SetFocus();
+    bool Focused() const { return hasFocus(); }
+    bool CanFocus() const;
+
+    void Invalidate() { update(); }
+    // Paints now, synchronously.
+    void Repaint() { repaint(); }
+    void SetCursor(TCursor C);
+    TCursor Cursor() const { return cursor_; }
+    bool ShowHint() const { return showHint_; }
+    void SetShowHint(bool V) { showHint_ = V; }
+    const std::string& Hint() const { return hint_; }
+    void SetHint(const std::string& H) { hint_ = H; }
+    // Mouse capture keeps the moves and the release coming while the button is held outside.
+    void SetMouseCapture(bool V);
+    bool MouseCapture() const;
+
+    // Component state: loading from a form description (set by the form while it builds its
+    // controls), being destroyed. Nothing is ever being designed here.
+    bool Loading() const { return loading_; }
+    void SetLoading(bool V) { loading_ = V; }
+    bool Designing() const { return false; }
+    bool Destroying() const { return destroying_; }
+
+    // Posts Msg to this control's own queue; it arrives in WndMessage.
+    void PostMessage(int Msg);
+
+    // Re-runs CreateParams and applies the border it asks for.
+    void RecreateWnd();
+
+    // Lays out the aligned and anchored children again.
+    void Realign();
+
+    TMouseEvent OnMouseDown;
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+    TNotifyEvent OnResize;
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseLeave;
+
+protected:
+    virtual void CreateParams(TCreateParams& Params);
+    // Input hooks; the defaults raise the matching events. Coordinates are client coordinates.
+    virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void MouseMove(TShiftState Shift, int X, int Y);
+    virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void Click();
+    virtual void DblClick();
+    virtual void KeyDown(Word& Key, TShiftState Shift);
+    virtual void KeyUp(Word& Key, TShiftState Shift);
+    // WheelDelta is in 120ths of a notch; returns true when the wheel was used.
+    virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
+    // Focus arriving and leaving: first the window's own focus message, then enter/exit.
+    virtual void WMSetFocus() {}
+    virtual void WMKillFocus() {}
+    virtual void DoEnter();
+    virtual void DoExit();
+    virtual void MouseEnter();
+    virtual void MouseLeave();
+    // Asked before a hint shows; return false to suppress it.
+    virtual bool HintShow(THintInfo& Info);
+    // Size or position changed; the default runs Resize.
+    virtual void WindowPosChanged();
+    virtual void Resize();
+    virtual void WndMessage(int Msg);
+    // Erases the client area into DC before painting; return true when handled.
+    virtual bool EraseBackground(TDeviceContext& DC);
+
+public:
+    // Paints this control's own surface (not its children) into DC, in client coordinates:
+    // the erase step and then the paint step. Children use it to show their parent under them.
+    virtual void PaintInto(TDeviceContext& DC);
+
+protected:
+    bool event(QEvent* E) override;
+    void mousePressEvent(QMouseEvent* E) override;
+    void mouseMoveEvent(QMouseEvent* E) override;
+    void mouseReleaseEvent(QMouseEvent* E) override;
+    void mouseDoubleClickEvent(QMouseEvent* E) override;
+    void keyPressEvent(QKeyEvent* E) override;
+    void keyReleaseEvent(QKeyEvent* E) override;
+    void wheelEvent(QWheelEvent* E) override;
+    void focusInEvent(QFocusEvent* E) override;
+    void focusOutEvent(QFocusEvent* E) override;
+    void enterEvent(QEnterEvent* E) override;
+    void leaveEvent(QEvent* E) override;
+    void resizeEvent(QResizeEvent* E) override;
+    void moveEvent(QMoveEvent* E) override;
+    void paintEvent(QPaintEvent* E) override;
+    void childEvent(QChildEvent* E) override;
+    void changeEvent(QEvent* E) override;
+
+    // Draws the border the creation parameters asked for.
+    void PaintBorder(QPainter& P);
+    void MarkDestroying() { destroying_ = true; }
+
+private:
+    void ApplyParentFontAndColor();
+    void StoreAnchorDistances();
+
+    TAlign align_ = alNone;
+    TAnchors anchors_ = akLeft | akTop;
+    // Distances to the parent's right and bottom client edges, for right/bottom anchors.
+    int anchorRight_ = 0;
+    int anchorBottom_ = 0;
+    TFont font_;
+    bool parentFont_ = true;
+    TColor color_ = clBtnFace;
+    bool parentColor_ = false;
+    bool tabStop_ = false;
+    TCursor cursor_ = crDefault;
+    bool showHint_ = false;
+    std::string hint_;
+    bool loading_ = false;
+    bool destroying_ = false;
+    int borderWidth_ = 0;
+    bool pressedInside_ = false;
+    bool aligning_ = false;
+};
+
+// Shift state of a Qt event's modifiers and buttons.
+TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons);
+// The virtual-key code of a Qt key, or 0 when the program has no use for it.
+Word VirtualKeyOf(int QtKey);
+
+// Lays out the Align/Anchors children of any widget within ClientRect (in widget pixels).
+void AlignChildren(QWidget* Parent, TRect ClientRect);
+// Align and anchors for a plain Qt widget placed on a form or panel.
+void SetWidgetAlign(QWidget* W, TAlign A);
+void SetWidgetAnchors(QWidget* W, TAnchors A);
+// Bounds of a plain Qt widget in its parent's client coordinates.
+void SetWidgetBounds(QWidget* W, int L, int T, int Width, int Height);
+
+// A control with its own canvas and paint step.
+class TCustomControl : public TWinControl {
+    Q_OBJECT
+public:
+    explicit TCustomControl(QWidget* Parent = nullptr);
+    ~TCustomControl() override;
+    // The control canvas: bound to a device context only while painting.
+    TCanvas& Canvas() { return canvas_; }
+    void PaintInto(TDeviceContext& DC) override;
+
+protected:
+    // Binds the canvas to DC, runs Paint, unbinds it again (also when Paint throws).
+    virtual void PaintWindow(TDeviceContext& DC);
+    virtual void Paint() {}
+    void paintEvent(QPaintEvent* E) override;
+
+private:
+    TCanvas canvas_;
+    TBitmap backBuffer_;
+};
+
+// Asks Parent to paint its own surface (erase and paint, no children) into DC.
+void PaintParentSurface(QWidget* Parent, TDeviceContext& DC);

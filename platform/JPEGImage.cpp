@@ -1,0 +1,343 @@
+#include "platform/JPEGImage.h"
+
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include "platform/Exceptions.h"
+
+namespace {
+
+// libjpeg reports fatal errors by calling error_exit, which must not return. We longjmp back
+// to the function that called libjpeg. Those functions hold only plain C data (no object with
+// a destructor lives in a frame the jump crosses) and destroy the libjpeg object on both paths.
+struct TJpegError {
+    jpeg_error_mgr Pub; // first, so that libjpeg's err pointer is also a pointer to this
+    jpeg_progress_mgr Progress;
+    std::jmp_buf Jump;
+    char Message[JMSG_LENGTH_MAX + 64];
+};
+
+[[noreturn]] void FailWith(j_common_ptr Info, const char* Text)
+{
+    auto* Err = reinterpret_cast<TJpegError*>(Info->err);
+    std::snprintf(Err->Message, sizeof Err->Message, "%s", Text);
+    std::longjmp(Err->Jump, 1);
+}
+
+[[noreturn]] void ErrorExit(j_common_ptr Info)
+{
+    auto* Err = reinterpret_cast<TJpegError*>(Info->err);
+    char Text[JMSG_LENGTH_MAX];
+    if (Info->err->msg_code == JERR_NO_BACKING_STORE)
+        std::snprintf(Text, sizeof Text, "the picture needs more than %ld MiB to decode", TJPEGImage::MaxDecoderMemory >> 20);
+    else
+        (*Info->err->format_message)(Info, Text);
+    std::snprintf(Err->Message, sizeof Err->Message, "JPEG error: %s", Text);
+    std::longjmp(Err->Jump, 1);
+}
+
+// Warnings (corrupt entropy data and the like) are neither shown nor fatal.
+void OutputMessage(j_common_ptr) {}
+
+// Called between scans while a multi-scan file is read in; stops files built to make the
+// decoder run over the whole picture again and again.
+void ProgressMonitor(j_common_ptr Info)
+{
+    if (!Info->is_decompressor)
+        return;
+    auto* D = reinterpret_cast<j_decompress_ptr>(Info);
+    if (D->input_scan_number > TJPEGImage::MaxScans)
+        FailWith(Info, "JPEG error: the file has more than 1000 scans");
+}
+
+void InitError(TJpegError& Err)
+{
+    std::memset(&Err, 0, sizeof Err);
+    jpeg_std_error(&Err.Pub);
+    Err.Pub.error_exit = ErrorExit;
+    Err.Pub.output_message = OutputMessage;
+    Err.Progress.progress_monitor = ProgressMonitor;
+}
+
+bool SupportedColorSpace(J_COLOR_SPACE Space)
+{
+    return Space == JCS_GRAYSCALE || Space == JCS_YCbCr || Space == JCS_RGB || Space == JCS_CMYK ||
+           Space == JCS_YCCK;
+}
+
+struct THeaderJob {
+    const std::uint8_t* Data;
+    std::size_t Size;
+    int Widths[4];
+    int Heights[4];
+};
+
+bool ReadHeader(THeaderJob& Job, TJpegError& Err)
+{
+    jpeg_decompress_struct Info;
+    std::memset(&Info, 0, sizeof Info);
+    Info.err = &Err.Pub;
+    if (setjmp(Err.Jump)) {
+        jpeg_destroy_decompress(&Info);
+        return false;
+    }
+    jpeg_create_decompress(&Info);
+    Info.mem->max_memory_to_use = TJPEGImage::MaxDecoderMemory;
+    jpeg_mem_src(&Info, Job.Data, static_cast<unsigned long>(Job.Size));
+    jpeg_read_header(&Info, TRUE);
+    if (!SupportedColorSpace(Info.jpeg_color_space))
+        FailWith(reinterpret_cast<j_common_ptr>(&Info), "JPEG error: unsupported colour space");
+    for (int i = 0; i < 4; ++i) {
+        Info.scale_num = 1;
+        Info.scale_denom = 1u << i;
+        jpeg_calc_output_dimensions(&Info);
+        Job.Widths[i] = static_cast<int>(Info.output_width);
+        Job.Heights[i] = static_cast<int>(Info.output_height);
+    }
+    jpeg_destroy_decompress(&Info);
+    return true;
+}
+
+struct TDecodeJob {
+    const std::uint8_t* Data;
+    std::size_t Size;
+    unsigned Denom;
+    Byte* Row0;
+    std::ptrdiff_t RowStep;
+    int Width;
+    int Height;
+};
+
+// Adobe writes CMYK (and the CMYK that YCCK decodes to) inverted, 255 meaning no ink.
+inline Byte Ink(unsigned Channel, unsigned Black, bool Inverted)
+{
+    if (!Inverted) {
+        Channel = 255 - Channel;
+        Black = 255 - Black;
+    }
+    return static_cast<Byte>((Channel * Black + 127) / 255);
+}
+
+bool Decode(const TDecodeJob& Job, TJpegError& Err)
+{
+    jpeg_decompress_struct Info;
+    std::memset(&Info, 0, sizeof Info);
+    Info.err = &Err.Pub;
+    if (setjmp(Err.Jump)) {
+        jpeg_destroy_decompress(&Info);
+        return false;
+    }
+    jpeg_create_decompress(&Info);
+    Info.mem->max_memory_to_use = TJPEGImage::MaxDecoderMemory;
+    Info.progress = &Err.Progress;
+    jpeg_mem_src(&Info, Job.Data, static_cast<unsigned long>(Job.Size));
+    jpeg_read_header(&Info, TRUE);
+    Info.scale_num = 1;
+    Info.scale_denom = Job.Denom;
+    // libjpeg converts YCCK to CMYK but not CMYK to RGB; that last step is ours.
+    const bool Cmyk = Info.jpeg_color_space == JCS_CMYK || Info.jpeg_color_space == JCS_YCCK;
+    Info.out_color_space = Cmyk ? JCS_CMYK : JCS_EXT_BGR;
+    jpeg_start_decompress(&Info);
+    const j_common_ptr Common = reinterpret_cast<j_common_ptr>(&Info);
+    if (static_cast<int>(Info.output_width) != Job.Width || static_cast<int>(Info.output_height) != Job.Height)
+        FailWith(Common, "JPEG error: the picture size changed");
+    const bool Inverted = Info.saw_Adobe_marker;
+    JSAMPARRAY CmykRow = Cmyk ? (*Info.mem->alloc_sarray)(Common, JPOOL_IMAGE, Info.output_width * 4, 1) : nullptr;
+    while (Info.output_scanline < Info.output_height) {
+        Byte* Row = Job.Row0 + static_cast<std::ptrdiff_t>(Info.output_scanline) * Job.RowStep;
+        if (!Cmyk) {
+            JSAMPROW Rows[1] = {Row};
+            if (jpeg_read_scanlines(&Info, Rows, 1) != 1)
+                FailWith(Common, "JPEG error: decoding stopped");
+            continue;
+        }
+        if (jpeg_read_scanlines(&Info, CmykRow, 1) != 1)
+            FailWith(Common, "JPEG error: decoding stopped");
+        const Byte* P = CmykRow[0];
+        for (int x = 0; x < Job.Width; ++x, P += 4, Row += 3) {
+            Row[0] = Ink(P[2], P[3], Inverted);
+            Row[1] = Ink(P[1], P[3], Inverted);
+            Row[2] = Ink(P[0], P[3], Inverted);
+        }
+    }
+    // Whatever follows the last row (trailing scans or garbage) is not read.
+    jpeg_destroy_decompress(&Info);
+    return true;
+}
+
+struct TEncodeJob {
+    const Byte* Row0;
+    std::ptrdiff_t RowStep;
+    int Width;
+    int Height;
+    int Quality;
+    unsigned char* Out; // malloc'd by libjpeg's memory destination
+    unsigned long OutSize;
+};
+
+bool Encode(TEncodeJob& Job, TJpegError& Err)
+{
+    jpeg_compress_struct Info;
+    std::memset(&Info, 0, sizeof Info);
+    Info.err = &Err.Pub;
+    if (setjmp(Err.Jump)) {
+        jpeg_destroy_compress(&Info);
+        std::free(Job.Out);
+        Job.Out = nullptr;
+        return false;
+    }
+    jpeg_create_compress(&Info);
+    jpeg_mem_dest(&Info, &Job.Out, &Job.OutSize);
+    Info.image_width = static_cast<JDIMENSION>(Job.Width);
+    Info.image_height = static_cast<JDIMENSION>(Job.Height);
+    Info.input_components = 3;
+    Info.in_color_space = JCS_EXT_BGR;
+    jpeg_set_defaults(&Info);
+    jpeg_set_quality(&Info, Job.Quality, TRUE);
+    jpeg_start_compress(&Info, TRUE);
+    while (Info.next_scanline < Info.image_height) {
+        JSAMPROW Rows[1] = {const_cast<Byte*>(Job.Row0 + static_cast<std::ptrdiff_t>(Info.next_scanline) * Job.RowStep)};
+        jpeg_write_scanlines(&Info, Rows, 1);
+    }
+    jpeg_finish_compress(&Info);
+    jpeg_destroy_compress(&Info);
+    return true;
+}
+
+std::ptrdiff_t RowStep(const TBitmap& B)
+{
+    return B.Height() > 1 ? B.ScanLine(1) - B.ScanLine(0) : 0;
+}
+
+} // namespace
+
+TJPEGImage::TJPEGImage() = default;
+TJPEGImage::~TJPEGImage() = default;
+
+void TJPEGImage::LoadFromFile(const std::string& FileName)
+{
+    data_.clear();
+    bitmap_.reset();
+    try {
+        TFileStream File(FileName, fmOpenRead | fmShareDenyWrite);
+        LoadFromStream(File);
+    } catch (const EStreamError& E) {
+        throw EJPEG(E.Message());
+    }
+}
+
+void TJPEGImage::LoadFromStream(TStream& Stream)
+{
+    data_.clear();
+    bitmap_.reset();
+    const std::int64_t Start = Stream.Position();
+    const std::int64_t End = Stream.Size();
+    // A directory reports an absurd size, and no photo comes near 2 GiB.
+    if (Start < 0 || End < Start || End - Start > MaxFileBytes)
+        throw EJPEG("JPEG error: the file cannot be read");
+    std::vector<std::uint8_t> Bytes(static_cast<std::size_t>(End - Start));
+    if (!Bytes.empty() && Stream.Read(Bytes.data(), static_cast<long>(Bytes.size())) != static_cast<long>(Bytes.size()))
+        throw EJPEG("JPEG error: the file cannot be read");
+    data_ = std::move(Bytes);
+    try {
+        ParseHeader();
+        if (BitmapBytes(Width(), Height()) > MaxBitmapBytes)
+            throw EJPEG("JPEG error: the picture is too large (" + std::to_string(Width()) + " x " +
+                        std::to_string(Height()) + " pixels)");
+    } catch (...) {
+        data_.clear();
+        throw;
+    }
+}
+
+void TJPEGImage::ParseHeader()
+{
+    TJpegError Err;
+    InitError(Err);
+    THeaderJob Job{data_.data(), data_.size(), {}, {}};
+    if (data_.empty())
+        throw EJPEG("JPEG error: the file is empty");
+    if (!ReadHeader(Job, Err))
+        throw EJPEG(Err.Message);
+    std::memcpy(widths_, Job.Widths, sizeof widths_);
+    std::memcpy(heights_, Job.Heights, sizeof heights_);
+}
+
+int TJPEGImage::Width() const
+{
+    if (bitmap_)
+        return bitmap_->Width();
+    return data_.empty() ? 0 : widths_[ScaleIndex()];
+}
+
+int TJPEGImage::Height() const
+{
+    if (bitmap_)
+        return bitmap_->Height();
+    return data_.empty() ? 0 : heights_[ScaleIndex()];
+}
+
+void TJPEGImage::DecodeTo(TBitmap& Dest)
+{
+    Dest.SetPixelFormat(pf24bit);
+    if (bitmap_) {
+        Dest.Assign(*bitmap_);
+        return;
+    }
+    if (data_.empty())
+        throw EJPEG("JPEG error: no picture to decode");
+    const int W = Width(), H = Height();
+    if (BitmapBytes(W, H) > MaxBitmapBytes)
+        throw EJPEG("JPEG error: the picture is too large (" + std::to_string(W) + " x " + std::to_string(H) +
+                    " pixels)");
+    Dest.SetSize(W, H);
+    TJpegError Err;
+    InitError(Err);
+    const TDecodeJob Job{data_.data(), data_.size(), 1u << ScaleIndex(), Dest.ScanLine(0), RowStep(Dest), W, H};
+    if (!Decode(Job, Err))
+        throw EJPEG(Err.Message);
+}
+
+void TJPEGImage::Draw(TCanvas& Canvas, int X, int Y)
+{
+    TBitmap Picture;
+    DecodeTo(Picture);
+    Canvas.Draw(X, Y, Picture);
+}
+
+void TJPEGImage::Assign(const TBitmap& Source)
+{
+    data_.clear();
+    bitmap_ = std::make_unique<TBitmap>();
+    bitmap_->Assign(Source);
+    bitmap_->SetPixelFormat(pf24bit);
+}
+
+void TJPEGImage::Compress()
+{
+    if (!bitmap_)
+        return;
+    if (bitmap_->Empty())
+        throw EJPEG("JPEG error: cannot compress an empty picture");
+    TJpegError Err;
+    InitError(Err);
+    TEncodeJob Job{bitmap_->ScanLine(0), RowStep(*bitmap_), bitmap_->Width(), bitmap_->Height(), quality_, nullptr, 0};
+    if (!Encode(Job, Err))
+        throw EJPEG(Err.Message);
+    const std::unique_ptr<unsigned char, decltype(&std::free)> Out(Job.Out, &std::free);
+    data_.assign(Out.get(), Out.get() + Job.OutSize);
+}
+
+void TJPEGImage::SaveToStream(TStream& Stream)
+{
+    if (data_.empty())
+        Compress();
+    if (!data_.empty())
+        Stream.WriteBuffer(data_.data(), static_cast<long>(data_.size()));
+}

@@ -1,0 +1,294 @@
+// The JPEG image object: scaled decoding, colour handling, encoding, load errors and hostile files.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "platform/Exceptions.h"
+#include "platform/JPEGImage.h"
+#include "platform/Streams.h"
+#include "tests/support/JpegFixtures.h"
+
+namespace {
+
+TMemoryStream StreamOf(const TBytes& Data)
+{
+    TMemoryStream S;
+    if (!Data.empty())
+        S.WriteBuffer(Data.data(), static_cast<long>(Data.size()));
+    S.SetPosition(0);
+    return S;
+}
+
+TRGB24 Px(const TBitmap& B, int X, int Y)
+{
+    return reinterpret_cast<const TRGB24*>(B.ScanLine(Y))[X];
+}
+
+TBytes Solid(TFixtureColor Color, std::vector<int> Channels, int W = 16, int H = 16)
+{
+    TJpegSpec Spec;
+    Spec.Width = W;
+    Spec.Height = H;
+    Spec.Color = Color;
+    Spec.Quality = 95;
+    Spec.Sample = [Channels](int, int, int C) { return Channels[static_cast<size_t>(C)]; };
+    return MakeJpeg(Spec);
+}
+
+// Writes a 16-bit big-endian value at Offset.
+void PutWord(TBytes& Data, long Offset, int Value)
+{
+    Data[static_cast<size_t>(Offset)] = static_cast<std::uint8_t>(Value >> 8);
+    Data[static_cast<size_t>(Offset) + 1] = static_cast<std::uint8_t>(Value & 0xFF);
+}
+
+#define EXPECT_NEAR_BYTE(Actual, Expected) EXPECT_NEAR(static_cast<int>(Actual), (Expected), 3)
+
+} // namespace
+
+TEST(JPEGImage, ScaledSizesRoundUpAsLibjpegComputes)
+{
+    struct Case { TJPEGScale Scale; int W, H; };
+    for (bool Progressive : {false, true}) {
+        TJpegSpec Spec;
+        Spec.Width = 101;
+        Spec.Height = 37;
+        Spec.Progressive = Progressive;
+        const TBytes Data = MakeJpeg(Spec);
+        TJPEGImage Jpeg;
+        TMemoryStream S = StreamOf(Data);
+        Jpeg.LoadFromStream(S);
+        for (const Case C : {Case{jsFullSize, 101, 37}, Case{jsHalf, 51, 19}, Case{jsQuarter, 26, 10},
+                             Case{jsEighth, 13, 5}}) {
+            Jpeg.SetScale(C.Scale);
+            EXPECT_EQ(Jpeg.Width(), C.W) << Progressive;
+            EXPECT_EQ(Jpeg.Height(), C.H) << Progressive;
+            TBitmap B;
+            Jpeg.DecodeTo(B);
+            EXPECT_EQ(B.Width(), C.W);
+            EXPECT_EQ(B.Height(), C.H);
+        }
+    }
+}
+
+TEST(JPEGImage, DecodesIntoBlueGreenRedBytesForEveryColourSpace)
+{
+    struct Case {
+        const char* Name;
+        TBytes Data;
+        int R, G, B;
+    };
+    // CMYK and YCCK files carry the Adobe marker, so their samples are inverted (255 = no ink).
+    const Case Cases[] = {
+        {"RGB", Solid(TFixtureColor::Rgb, {200, 50, 10}), 200, 50, 10},
+        {"grayscale", Solid(TFixtureColor::Gray, {90}), 90, 90, 90},
+        {"CMYK", Solid(TFixtureColor::Cmyk, {255, 0, 255, 200}), 200, 0, 200},
+        {"YCCK", Solid(TFixtureColor::Ycck, {255, 0, 255, 200}), 200, 0, 200},
+        {"CMYK half black", Solid(TFixtureColor::Cmyk, {255, 255, 0, 128}), 128, 128, 0},
+    };
+    for (const Case& C : Cases) {
+        TJPEGImage Jpeg;
+        TMemoryStream S = StreamOf(C.Data);
+        Jpeg.LoadFromStream(S);
+        TBitmap B;
+        Jpeg.DecodeTo(B);
+        ASSERT_EQ(B.Width(), 16) << C.Name;
+        const TRGB24 P = Px(B, 7, 9);
+        SCOPED_TRACE(C.Name);
+        EXPECT_NEAR_BYTE(P.R, C.R);
+        EXPECT_NEAR_BYTE(P.G, C.G);
+        EXPECT_NEAR_BYTE(P.B, C.B);
+    }
+}
+
+TEST(JPEGImage, EncodesBaselineAtTheGivenQualityWithDefaultSettings)
+{
+    TBitmap Src;
+    Src.SetSize(40, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            reinterpret_cast<TRGB24*>(Src.ScanLine(y))[x] = TRGB24{Byte(x * 6), Byte(y * 8), 128};
+    TJPEGImage Out;
+    Out.Assign(Src);
+    Out.SetCompressionQuality(80);
+    Out.Compress();
+    TMemoryStream S;
+    Out.SaveToStream(S);
+
+    const TBytes Data(S.Memory(), S.Memory() + S.Size());
+    ASSERT_GE(Data.size(), 4u);
+    EXPECT_EQ(Data[0], 0xFF);
+    EXPECT_EQ(Data[1], 0xD8);
+    // Baseline frame, luminance sampled 2 x 2 (libjpeg's default 4:2:0).
+    const long Sof = FindMarker(Data, 0xC0);
+    ASSERT_GT(Sof, 0);
+    EXPECT_EQ(Data[static_cast<size_t>(Sof) + 11], 0x22);
+    // Quality 80 scales the standard tables by 40 %: luminance DC 16 -> 6, chrominance DC 17 -> 7.
+    const long Luma = FindMarker(Data, 0xDB);
+    ASSERT_GT(Luma, 0);
+    EXPECT_EQ(Data[static_cast<size_t>(Luma) + 5], 6);
+    const long Chroma = FindMarker(Data, 0xDB, Luma + 2);
+    ASSERT_GT(Chroma, 0);
+    EXPECT_EQ(Data[static_cast<size_t>(Chroma) + 5], 7);
+
+    TJPEGImage In;
+    S.SetPosition(0);
+    In.LoadFromStream(S);
+    TBitmap Back;
+    In.DecodeTo(Back);
+    ASSERT_EQ(Back.Width(), 40);
+    ASSERT_EQ(Back.Height(), 30);
+    EXPECT_NEAR(Px(Back, 20, 15).B, 120, 6);
+    EXPECT_NEAR(Px(Back, 20, 15).G, 120, 6);
+    EXPECT_NEAR(Px(Back, 20, 15).R, 128, 6);
+
+    // Drawing puts the same picture onto a canvas at the given place.
+    TBitmap Canvas;
+    Canvas.SetSize(50, 50);
+    In.Draw(Canvas.Canvas(), 2, 3);
+    EXPECT_EQ(Px(Canvas, 2 + 20, 3 + 15).G, Px(Back, 20, 15).G);
+}
+
+TEST(JPEGImage, LoadErrorsRaiseAndLeaveTheImageEmpty)
+{
+    TScratchDir Dir;
+    WriteFile(Dir.File("text.jpg"), TBytes{'h', 'e', 'l', 'l', 'o'});
+    WriteFile(Dir.File("empty.jpg"), TBytes{});
+    for (const std::string Name : {"text.jpg", "empty.jpg", "missing.jpg", ""}) {
+        TJPEGImage Jpeg;
+        EXPECT_THROW(Jpeg.LoadFromFile(Name.empty() ? Dir.Path() : Dir.File(Name)), EJPEG) << Name;
+        EXPECT_TRUE(Jpeg.Empty());
+        EXPECT_EQ(Jpeg.Width(), 0);
+        TBitmap B;
+        EXPECT_THROW(Jpeg.DecodeTo(B), EJPEG);
+    }
+}
+
+// Files built to break a decoder: each must end in a clear error or in a picture.
+TEST(JPEGImage, HostileFilesEndInAnErrorOrAPicture)
+{
+    const TBytes Base = MakeJpeg(TJpegSpec{64, 64, TFixtureColor::Rgb, false, 90, {}});
+    const long Sof = FindMarker(Base, 0xC0);
+    const long Sos = FindMarker(Base, 0xDA);
+    ASSERT_GT(Sof, 0);
+    ASSERT_GT(Sos, 0);
+
+    TBytes Truncated(Base.begin(), Base.begin() + static_cast<long>(Base.size()) / 2);
+    TBytes HeaderOnly(Base.begin(), Base.begin() + Sof + 6);
+
+    TBytes Garbage(Base.begin(), Base.begin() + Sos + 2 + (Base[Sos + 2] << 8 | Base[Sos + 3]));
+    std::mt19937 Random(6);
+    for (int i = 0; i < 4000; ++i)
+        Garbage.push_back(static_cast<std::uint8_t>(Random()));
+
+    TBytes Huge = Base;
+    PutWord(Huge, Sof + 5, 65500);
+    PutWord(Huge, Sof + 7, 65500);
+
+    const TBytes ProgBase = MakeJpeg(TJpegSpec{64, 64, TFixtureColor::Rgb, true, 90, {}});
+    TBytes HugeProgressive = ProgBase;
+    const long Sof2 = FindMarker(HugeProgressive, 0xC2);
+    PutWord(HugeProgressive, Sof2 + 5, 65500);
+    PutWord(HugeProgressive, Sof2 + 7, 65500);
+
+    TBytes TwelveBit = Base;
+    TwelveBit[static_cast<size_t>(Sof) + 4] = 12;
+
+    TBytes ZeroHeight = Base;
+    PutWord(ZeroHeight, Sof + 5, 0);
+
+    // A progressive file whose last scan is repeated: 10 scans of its own plus the copies.
+    const TBytes Prog = MakeJpeg(TJpegSpec{16, 16, TFixtureColor::Rgb, true, 90, {}});
+    long LastSos = -1;
+    for (long P = FindMarker(Prog, 0xDA); P >= 0; P = FindMarker(Prog, 0xDA, P + 2))
+        LastSos = P;
+    const long Eoi = static_cast<long>(Prog.size()) - 2;
+    auto Repeated = [&](int Copies) {
+        TBytes R(Prog.begin(), Prog.begin() + Eoi);
+        for (int i = 0; i < Copies; ++i)
+            R.insert(R.end(), Prog.begin() + LastSos, Prog.begin() + Eoi);
+        R.push_back(0xFF);
+        R.push_back(0xD9);
+        return R;
+    };
+
+    struct Case {
+        const char* Name;
+        TBytes Data;
+        TJPEGScale Scale;
+        int W, H; // 0 x 0: an error is expected
+        const char* Message = nullptr;
+    };
+    const Case Cases[] = {
+        {"truncated in the scan data", Truncated, jsFullSize, 64, 64},
+        {"truncated in the frame header", HeaderOnly, jsFullSize, 0, 0},
+        {"random data after the header", Garbage, jsFullSize, -1, -1}, // either outcome is fine
+        {"65500 x 65500 header", Huge, jsFullSize, 0, 0},
+        {"65500 x 65500 header at 1/4", Huge, jsQuarter, 0, 0},
+        {"65500 x 65500 header at 1/8", Huge, jsEighth, 8188, 8188},
+        {"65500 x 65500 progressive at 1/8", HugeProgressive, jsEighth, 0, 0,
+         "JPEG error: the picture needs more than 1024 MiB to decode"},
+        {"12-bit samples", TwelveBit, jsFullSize, 0, 0},
+        {"zero height", ZeroHeight, jsFullSize, 0, 0},
+        {"990 scans", Repeated(980), jsFullSize, 16, 16},
+        {"1510 scans", Repeated(1500), jsFullSize, 0, 0, "JPEG error: the file has more than 1000 scans"},
+        {"CMYK", Solid(TFixtureColor::Cmyk, {10, 20, 30, 40}), jsHalf, 8, 8},
+        {"YCCK", Solid(TFixtureColor::Ycck, {10, 20, 30, 40}), jsFullSize, 16, 16},
+        {"grayscale", Solid(TFixtureColor::Gray, {1}), jsEighth, 2, 2},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TJPEGImage Jpeg;
+        Jpeg.SetScale(C.Scale);
+        TBitmap B;
+        std::string Error;
+        try {
+            TMemoryStream S = StreamOf(C.Data);
+            Jpeg.LoadFromStream(S);
+            Jpeg.DecodeTo(B);
+        } catch (const EJPEG& E) {
+            Error = E.Message();
+        }
+        if (C.W < 0)
+            continue;
+        if (C.W == 0) {
+            EXPECT_EQ(Error.rfind("JPEG error: ", 0), 0u) << Error;
+            EXPECT_GT(Error.size(), 14u);
+            if (C.Message) {
+                EXPECT_EQ(Error, C.Message);
+            }
+        } else {
+            EXPECT_EQ(Error, "");
+            EXPECT_EQ(B.Width(), C.W);
+            EXPECT_EQ(B.Height(), C.H);
+        }
+    }
+}
+
+TEST(JPEGImage, RefusedSizeAndScanCountSayWhy)
+{
+    const TBytes Base = MakeJpeg(TJpegSpec{});
+    TBytes Huge = Base;
+    const long Sof = FindMarker(Huge, 0xC0);
+    PutWord(Huge, Sof + 5, 65500);
+    PutWord(Huge, Sof + 7, 65500);
+    TJPEGImage Jpeg;
+    TMemoryStream S = StreamOf(Huge);
+    try {
+        Jpeg.LoadFromStream(S);
+        FAIL() << "a 65500 x 65500 picture was accepted";
+    } catch (const EJPEG& E) {
+        EXPECT_EQ(E.Message(), "JPEG error: the picture is too large (65500 x 65500 pixels)");
+    }
+    // At 1/8 the same header fits (8188 x 8188); the size is checked again before decoding.
+    Jpeg.SetScale(jsEighth);
+    S.SetPosition(0);
+    Jpeg.LoadFromStream(S);
+    EXPECT_EQ(Jpeg.Width(), 8188);
+    Jpeg.SetScale(jsFullSize);
+    TBitmap B;
+    EXPECT_THROW(Jpeg.DecodeTo(B), EJPEG);
+    EXPECT_EQ(B.Width(), 0);
+}

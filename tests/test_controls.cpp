@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Controls.h"
+#include "platform/Exceptions.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
 
@@ -143,4 +144,18 @@ TEST(ScrollBarParams, PageIsPartOfMax)
     B.triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_EQ(Seen, std::vector<int>{494});
     EXPECT_EQ(B.Position(), 494);
+}
+
+TEST(ErrorReport, AnExceptionEscapingAHandlerIsShownAndInputGoesOn)
+{
+    Fixture F;
+    std::vector<std::string> Shown;
+    SetMessageBoxHandler([&](const std::string&, const std::string& Text) { Shown.push_back(Text); });
+    auto* Plain = new TWinControl(&F.Form);
+    Plain->OnKeyDown = [](TObject*, Word&, TShiftState) { throw Exception("List index Error"); };
+    Plain->SetFocus();
+    QTest::keyClick(Plain, Qt::Key_X);
+    QTest::keyClick(Plain, Qt::Key_X);
+    SetMessageBoxHandler(nullptr);
+    EXPECT_EQ(Shown, (std::vector<std::string>{"List index Error", "List index Error"}));
 }

@@ -1,7 +1,12 @@
-#include <QApplication>
+// Program entry: the application, the main window, the message loop.
+#include "app/main.h"
 
 int main(int argc, char** argv)
 {
-    QApplication App(argc, argv);
-    return 0;
+    TApplication App(argc, argv);
+    App.SetTitle("Thumbnails");
+    auto Main = CreateForm<TfrmMain>();
+    // Closing the main window ends the loop; the window is destroyed when Main goes.
+    Main->Show();
+    return App.exec();
 }

@@ -45,7 +45,7 @@ private:
     bool keyPreview_ = false;
     bool created_ = false;
     bool destroyed_ = false;
-    std::unique_ptr<class QEventLoop> modalLoop_;
+    std::function<void()> modalQuit_;
 };
 
 struct TFormDeleter {
@@ -90,5 +90,9 @@ TApplication* Application();
 void ShowMessage(const std::string& Text);
 // Tests replace the box so that nothing waits for a click; an empty function restores it.
 void SetMessageBoxHandler(std::function<void(const std::string& Title, const std::string& Text)> Handler);
+// Runs Handler; an exception escaping it goes to the default error report. With Deferred the
+// report opens after the current event (a paint cannot show a box).
+void Guarded(const std::function<void()>& Handler, bool Deferred = false);
+
 // Disables or enables every top-level window except Except; they keep repainting.
 void EnableTaskWindows(bool Enable, QWidget* Except = nullptr);

@@ -1,0 +1,101 @@
+// Small standard controls that the program's own controls are built from: a timer, a panel
+// and a scroll bar with the position rules the layout code expects.
+#pragma once
+
+#include <QObject>
+#include <QScrollBar>
+#include <QTimer>
+#include <functional>
+
+#include "platform/Controls.h"
+
+class TTimer : public QObject, public TObject {
+    Q_OBJECT
+public:
+    explicit TTimer(QObject* Owner = nullptr);
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool V);
+    int Interval() const { return interval_; }
+    void SetInterval(int Ms);
+    TNotifyEvent OnTimer;
+
+private:
+    void Update();
+    QTimer timer_;
+    bool enabled_ = true;
+    int interval_ = 1000;
+};
+
+enum class TBevelCut { bvNone, bvLowered, bvRaised };
+using enum TBevelCut;
+
+class TPanel : public TCustomControl {
+    Q_OBJECT
+public:
+    explicit TPanel(QWidget* Parent = nullptr);
+    TBevelCut BevelInner() const { return bevelInner_; }
+    void SetBevelInner(TBevelCut B) { bevelInner_ = B; Invalidate(); }
+    TBevelCut BevelOuter() const { return bevelOuter_; }
+    void SetBevelOuter(TBevelCut B) { bevelOuter_ = B; Invalidate(); }
+    // Kept for callers that set it; a panel always paints its own colour.
+    bool ParentBackground() const { return parentBackground_; }
+    void SetParentBackground(bool V) { parentBackground_ = V; }
+
+protected:
+    void Paint() override;
+
+private:
+    TBevelCut bevelInner_ = bvNone;
+    TBevelCut bevelOuter_ = bvRaised;
+    bool parentBackground_ = true;
+};
+
+enum class TScrollBarKind { sbHorizontal, sbVertical };
+using enum TScrollBarKind;
+enum class TScrollCode { scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll };
+using enum TScrollCode;
+using TScrollEvent = std::function<void(TObject* Sender, TScrollCode ScrollCode, int& ScrollPos)>;
+
+// A scroll bar whose Max includes the page: positions run from Min to Max - PageSize + 1.
+// Arrow clicks move by SmallChange and page clicks by LargeChange; every move is reported
+// through OnScroll, whose handler may change the new position.
+class TScrollBar : public QScrollBar, public TObject {
+    Q_OBJECT
+public:
+    explicit TScrollBar(QWidget* Parent = nullptr, TScrollBarKind Kind = sbHorizontal);
+    TScrollBarKind Kind() const { return kind_; }
+    void SetKind(TScrollBarKind K);
+    int Min() const { return min_; }
+    int Max() const { return max_; }
+    void SetMin(int V) { SetParams(position_, V, max_); }
+    void SetMax(int V) { SetParams(position_, min_, V); }
+    void SetParams(int Position, int Min, int Max);
+    int Position() const { return position_; }
+    void SetPosition(int V) { SetParams(V, min_, max_); }
+    int PageSize() const { return pageSize_; }
+    void SetPageSize(int V);
+    int SmallChange() const { return smallChange_; }
+    void SetSmallChange(int V) { smallChange_ = V; setSingleStep(std::max(V, 1)); }
+    int LargeChange() const { return largeChange_; }
+    void SetLargeChange(int V) { largeChange_ = V; }
+    // The largest position the bar takes.
+    int MaxPosition() const;
+
+    TScrollEvent OnScroll;
+    TNotifyEvent OnChange;
+
+    // Acts as a user's click or drag would: code and the resulting position go to OnScroll.
+    void Scroll(TScrollCode Code, int Pos);
+
+private:
+    void ApplyToWidget();
+    void OnAction(int Action);
+    TScrollBarKind kind_;
+    int min_ = 0;
+    int max_ = 100;
+    int position_ = 0;
+    int pageSize_ = 0;
+    int smallChange_ = 1;
+    int largeChange_ = 1;
+    bool applying_ = false;
+};

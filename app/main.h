@@ -85,8 +85,11 @@ public:
     // Thumbnail creation and the decoded-thumbnail cache.
     TBitmap* ThumbImage(const std::string& Filename);
     TBitmap* GetCachedThumb(int Index);
+    // Removes least recently used entries until within MaxCacheSize or only the newest is left.
     void TrimCache();
-    int FindOldestThumb();
+    // Position of the entry to remove next (oldest LastUsed, ties to the later one), skipping
+    // position Keep; -1 when there is none.
+    int FindOldestThumb(int Keep = -1);
     void ClearCache();
 
 private:

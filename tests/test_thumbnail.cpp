@@ -1,0 +1,384 @@
+// The header probe, the box fit, thumbnail creation and the decoded-thumbnail cache.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main.h"
+#include "app/mainPixels.h"
+#include "app/mainThumbnail.h"
+#include "platform/Exceptions.h"
+#include "platform/JPEGImage.h"
+#include "platform/System.h"
+#include "tests/support/JpegFixtures.h"
+
+namespace {
+
+TJpegSpec Picture(int W, int H, bool Progressive = false)
+{
+    TJpegSpec Spec;
+    Spec.Width = W;
+    Spec.Height = H;
+    Spec.Progressive = Progressive;
+    Spec.Quality = 75;
+    Spec.Sample = [](int X, int Y, int C) { return (X / 8 * 40 + Y / 8 * 20 + C * 60) & 0xFF; };
+    return Spec;
+}
+
+bool SamePixels(const TBitmap& A, const TBitmap& B)
+{
+    if (A.Width() != B.Width() || A.Height() != B.Height())
+        return false;
+    for (int y = 0; y < A.Height(); ++y)
+        if (std::memcmp(A.ScanLine(y), B.ScanLine(y), static_cast<size_t>(A.Width()) * 3) != 0)
+            return false;
+    return true;
+}
+
+// A main window as the program makes it, with the message box and the clock under control.
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        F = CreateForm<TfrmMain>();
+        if (!F->JpegImage) {
+            F->JpegImage = new TJPEGImage;
+            OwnJpeg = true;
+        }
+        F->MaxThumbW = 255;
+        F->MaxThumbH = 255;
+        SetMessageBoxHandler([this](const std::string&, const std::string& Text) { Messages.push_back(Text); });
+        SetNowSource([this] { return Clock; });
+    }
+    void TearDown() override
+    {
+        SetMessageBoxHandler({});
+        SetNowSource({});
+        if (OwnJpeg) {
+            delete F->JpegImage;
+            F->JpegImage = nullptr;
+        }
+        F.reset();
+    }
+
+    std::string Write(const std::string& Name, const TBytes& Data)
+    {
+        const std::string Path = Dir.File(Name);
+        WriteFile(Path, Data);
+        return Path;
+    }
+
+    // Appends a catalogue record whose stored thumbnail is a W x H JPEG.
+    int AddRecord(int W, int H)
+    {
+        TBytes Data = MakeJpeg(Picture(W, H));
+        auto* R = new TThumbData;
+        R->Name = "r" + std::to_string(F->Items->size()) + ".jpg";
+        R->ThumbWidth = static_cast<std::uint16_t>(W);
+        R->ThumbHeight = static_cast<std::uint16_t>(H);
+        R->Image = new TMemoryStream;
+        R->Image->WriteBuffer(Data.data(), static_cast<long>(Data.size()));
+        F->Items->push_back(R);
+        return static_cast<int>(F->Items->size()) - 1;
+    }
+
+    std::vector<int> CachedIndices() const
+    {
+        std::vector<int> R;
+        for (const TThumbCacheItem* E : *F->ThumbCache)
+            R.push_back(E->ItemIndex);
+        return R;
+    }
+
+    TFormPtr<TfrmMain> F;
+    bool OwnJpeg = false;
+    TScratchDir Dir;
+    std::vector<std::string> Messages;
+    double Clock = 45000.0;
+};
+
+} // namespace
+
+// ---- GetJpegSize ----------------------------------------------------------------------------
+
+TEST(GetJpegSize, FindsOnlySequentialFrameHeaders)
+{
+    TScratchDir Dir;
+    const TBytes Base = MakeJpeg(Picture(300, 200));
+    const long Sof = FindMarker(Base, 0xC0);
+    const TBytes Soi = {0xFF, 0xD8};
+    auto Join = [](std::initializer_list<TBytes> Parts) {
+        TBytes R;
+        for (const TBytes& P : Parts)
+            R.insert(R.end(), P.begin(), P.end());
+        return R;
+    };
+    const TBytes AfterSoi(Base.begin() + 2, Base.end());
+    TBytes Extended = Base;
+    Extended[static_cast<size_t>(Sof) + 1] = 0xC1;
+
+    struct Case {
+        const char* Name;
+        TBytes Data;
+        int W, H; // -1 x -1: left untouched
+    };
+    const Case Cases[] = {
+        {"baseline", Base, 300, 200},
+        {"extended sequential", Extended, 300, 200},
+        {"progressive", MakeJpeg(Picture(300, 200, true)), -1, -1},
+        {"fill bytes before a marker", Join({Soi, {0xFF, 0xFF}, AfterSoi}), 300, 200},
+        {"markers without length", Join({Soi, {0xFF, 0x01, 0xFF, 0xD3}, AfterSoi}), 300, 200},
+        {"truncated in the frame header", TBytes(Base.begin(), Base.begin() + Sof + 7), -1, -1},
+        {"ends after a marker", Join({Soi, {0xFF}}), -1, -1},
+        {"ends inside a length", Join({Soi, {0xFF, 0xE0, 0x00}}), -1, -1},
+        {"segment runs past the end", Join({Soi, {0xFF, 0xE0, 0x7F, 0xFF, 0x00}}), -1, -1},
+        {"segment length below 2", Join({Soi, {0xFF, 0xE0, 0x00, 0x00, 0xFF, 0xC0}}), -1, -1},
+        {"not a JPEG", TBytes{'h', 'e', 'l', 'l', 'o', ' ', 'w'}, -1, -1},
+        {"empty", TBytes{}, -1, -1},
+    };
+    for (const Case& C : Cases) {
+        const std::string Path = Dir.File("probe.jpg");
+        WriteFile(Path, C.Data);
+        int W = -1, H = -1;
+        GetJpegSize(Path, W, H);
+        EXPECT_EQ(W, C.W) << C.Name;
+        EXPECT_EQ(H, C.H) << C.Name;
+    }
+    int W = 0, H = 0;
+    EXPECT_THROW(GetJpegSize(Dir.File("missing.jpg"), W, H), EFOpenError);
+}
+
+// ---- FitSize --------------------------------------------------------------------------------
+
+TEST(FitSize, KeepsTheAspectTruncatesAndNeverEnlarges)
+{
+    struct Case { int W, H, MaxW, MaxH; TBoxSize Expected; };
+    const Case Cases[] = {
+        {0, 500, 255, 255, {0, 0}},     {100, 50, 255, 255, {100, 50}},  {300, 300, 255, 255, {255, 255}},
+        {300, 100, 255, 255, {255, 85}}, {255, 191, 255, 255, {255, 191}}, {2041, 100, 255, 255, {255, 12}},
+        {3000, 10, 255, 255, {255, 0}},  {500, 375, 255, 255, {255, 191}}, {100, 300, 255, 255, {85, 255}},
+        {255, 8, 31, 31, {31, 0}},       {300, 100, 255, 50, {150, 50}},   {100, 300, 50, 255, {50, 150}},
+        {254, 254, 255, 255, {254, 254}}, {100, 255, 255, 255, {100, 255}}, {0, 0, 255, 255, {0, 0}},
+    };
+    for (const Case& C : Cases)
+        EXPECT_EQ(FitSize(C.W, C.H, C.MaxW, C.MaxH), C.Expected) << C.W << "x" << C.H << " in " << C.MaxW << "x" << C.MaxH;
+}
+
+// ---- ThumbImage -----------------------------------------------------------------------------
+
+TEST_F(Window, ThumbImagePicksTheDecodeScaleFromTheProbedSize)
+{
+    struct Case { int W, H; TJPEGScale Scale; int DW, DH, TW, TH; };
+    const Case Cases[] = {
+        {255, 191, jsFullSize, 255, 191, 255, 191},
+        {510, 510, jsHalf, 255, 255, 255, 255},
+        {2041, 100, jsFullSize, 2041, 100, 255, 12},
+        {3000, 10, jsFullSize, 3000, 10, 255, 1},
+        {1100, 1030, jsQuarter, 275, 258, 255, 239},
+        {4000, 3000, jsEighth, 500, 375, 255, 191},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(std::to_string(C.W) + "x" + std::to_string(C.H));
+        const std::string Path = Write("p.jpg", MakeJpeg(Picture(C.W, C.H)));
+        std::unique_ptr<TBitmap> T(F->ThumbImage(Path));
+        ASSERT_NE(T, nullptr);
+        EXPECT_EQ(F->PicWidth, C.W);
+        EXPECT_EQ(F->PicHeight, C.H);
+        EXPECT_EQ(F->JpegImage->Scale(), C.Scale);
+        EXPECT_EQ(F->JpegImage->Width(), C.DW);
+        EXPECT_EQ(F->JpegImage->Height(), C.DH);
+        EXPECT_EQ(T->Width(), C.TW);
+        EXPECT_EQ(T->Height(), C.TH);
+    }
+    EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(Window, ThumbImageOfAPictureThatFitsIsTheDecodedPicture)
+{
+    const std::string Path = Write("p.jpg", MakeJpeg(Picture(255, 191)));
+    std::unique_ptr<TBitmap> T(F->ThumbImage(Path));
+    ASSERT_NE(T, nullptr);
+    TBitmap Decoded;
+    F->JpegImage->DecodeTo(Decoded);
+    EXPECT_TRUE(SamePixels(*T, Decoded));
+}
+
+TEST_F(Window, ProgressiveFilesKeepThePreviousProbedSize)
+{
+    const std::string Prog = Write("prog.jpg", MakeJpeg(Picture(600, 600, true)));
+    // Before any successful probe the size is raised from 0 to 1: full scale.
+    std::unique_ptr<TBitmap> T(F->ThumbImage(Prog));
+    ASSERT_NE(T, nullptr);
+    EXPECT_EQ(F->PicWidth, 1);
+    EXPECT_EQ(F->JpegImage->Scale(), jsFullSize);
+    EXPECT_EQ(T->Width(), 255);
+
+    // After a 4000 x 3000 picture the same file is decoded at 1/8 and fitted from what came out.
+    T.reset(F->ThumbImage(Write("big.jpg", MakeJpeg(Picture(4000, 3000)))));
+    T.reset(F->ThumbImage(Prog));
+    ASSERT_NE(T, nullptr);
+    EXPECT_EQ(F->PicWidth, 4000);
+    EXPECT_EQ(F->JpegImage->Scale(), jsEighth);
+    EXPECT_EQ(T->Width(), 75);
+    EXPECT_EQ(T->Height(), 75);
+}
+
+TEST_F(Window, ThumbImageReportsFilesItCannotLoadAndGoesOn)
+{
+    TBytes ZeroHeight = MakeJpeg(Picture(40, 40));
+    const long Sof = FindMarker(ZeroHeight, 0xC0);
+    ZeroHeight[static_cast<size_t>(Sof) + 5] = 0;
+    ZeroHeight[static_cast<size_t>(Sof) + 6] = 0;
+    const std::string Files[] = {
+        Write("text.jpg", TBytes{'n', 'o', 't', ' ', 'j', 'p', 'e', 'g'}),
+        Write("empty.jpg", TBytes{}),
+        Write("zero.jpg", ZeroHeight),
+        Dir.File("missing.jpg"),
+    };
+    for (const std::string& Name : Files) {
+        Messages.clear();
+        EXPECT_EQ(F->ThumbImage(Name), nullptr) << Name;
+        ASSERT_EQ(Messages.size(), 1u) << Name;
+        EXPECT_EQ(Messages[0], "An error occured when dealing with: " + Name);
+    }
+    Messages.clear();
+    EXPECT_EQ(F->ThumbImage(""), nullptr);
+    EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(Window, ThumbImageRaisesErrorsInThePixelData)
+{
+    // A header that loads, followed by more scans than the decoder accepts.
+    const TBytes Prog = MakeJpeg(Picture(16, 16, true));
+    long LastSos = -1;
+    for (long P = FindMarker(Prog, 0xDA); P >= 0; P = FindMarker(Prog, 0xDA, P + 2))
+        LastSos = P;
+    TBytes Data(Prog.begin(), Prog.end() - 2);
+    for (int i = 0; i < 1200; ++i)
+        Data.insert(Data.end(), Prog.begin() + LastSos, Prog.end() - 2);
+    const std::string Path = Write("scans.jpg", Data);
+    EXPECT_THROW(F->ThumbImage(Path), EJPEG);
+    EXPECT_TRUE(Messages.empty());
+}
+
+// ---- The decoded-thumbnail cache ------------------------------------------------------------
+
+TEST_F(Window, CacheHitNeitherDecodesNorResamples)
+{
+    const int I = AddRecord(255, 191);
+    F->CurThumbSize = 100;
+    TBitmap* First = F->GetCachedThumb(I);
+    ASSERT_NE(First, nullptr);
+    EXPECT_EQ(First->Width(), 100);
+    EXPECT_EQ(First->Height(), 74);
+    // Spoil the stored stream: a second lookup that decoded again would fail.
+    (*F->Items)[0]->Image->SetSize(10);
+    Clock += 1;
+    TBitmap* Second = F->GetCachedThumb(I);
+    EXPECT_EQ(Second, First);
+    ASSERT_EQ(F->ThumbCache->size(), 1u);
+    EXPECT_EQ((*F->ThumbCache)[0]->LastUsed, Clock);
+    EXPECT_EQ(F->CacheSize, 100 * 74 * 3);
+}
+
+TEST_F(Window, CacheResamplesWithSharpeningOrUsesTheDecodedThumbnail)
+{
+    const int I = AddRecord(255, 191);
+    TJPEGImage Jpeg;
+    (*F->Items)[0]->Image->SetPosition(0);
+    Jpeg.LoadFromStream(*(*F->Items)[0]->Image);
+    TBitmap Decoded;
+    Jpeg.DecodeTo(Decoded);
+
+    F->CurThumbSize = 255;
+    TBitmap* Full = F->GetCachedThumb(I);
+    ASSERT_NE(Full, nullptr);
+    EXPECT_TRUE(SamePixels(*Full, Decoded));
+
+    // A new size replaces the entry and its bytes.
+    F->CurThumbSize = 120;
+    TBitmap* Small = F->GetCachedThumb(I);
+    ASSERT_NE(Small, nullptr);
+    TBitmap Expected;
+    Expected.SetSize(120, 89);
+    BiResample(Decoded, Expected, true);
+    EXPECT_TRUE(SamePixels(*Small, Expected));
+    ASSERT_EQ(F->ThumbCache->size(), 1u);
+    EXPECT_EQ((*F->ThumbCache)[0]->ThumbSize, 120);
+    EXPECT_EQ(F->CacheSize, 120 * 89 * 3);
+}
+
+TEST_F(Window, CacheCopiesThumbnailsThatWouldFitBelowThreePixels)
+{
+    const int I = AddRecord(255, 8);
+    F->CurThumbSize = 31;
+    TBitmap* B = F->GetCachedThumb(I);
+    ASSERT_NE(B, nullptr);
+    EXPECT_EQ(B->Width(), 255);
+    EXPECT_EQ(B->Height(), 8);
+    EXPECT_EQ((*F->ThumbCache)[0]->ByteSize, 6120);
+}
+
+TEST_F(Window, RecordWithoutStoredThumbnailGivesNone)
+{
+    auto* R = new TThumbData;
+    F->Items->push_back(R);
+    F->CurThumbSize = 100;
+    EXPECT_EQ(F->GetCachedThumb(0), nullptr);
+    EXPECT_TRUE(F->ThumbCache->empty());
+}
+
+TEST_F(Window, TrimmingDropsTheLeastRecentlyUsedButNeverTheEntryBeingReturned)
+{
+    struct Case {
+        const char* Name;
+        std::function<double(int)> TimeOfEntry; // clock when entry i is built
+        double TimeOfLast;                       // clock when the 19th is built
+        int Dropped;                             // index of the entry that goes
+    };
+    const Case Cases[] = {
+        {"rising times", [](int i) { return 45000.0 + i; }, 45100.0, 0},
+        {"equal times: the later entry goes", [](int) { return 45000.0; }, 45000.0, 17},
+        {"clock set back", [](int i) { return 45000.0 + i; }, 44000.0, 0},
+        {"clock set back, equal times", [](int) { return 45000.0; }, 44000.0, 17},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TearDown();
+        SetUp();
+        F->MaxCacheSize = 3538944;
+        F->CurThumbSize = 255;
+        for (int i = 0; i < 19; ++i)
+            AddRecord(255, 255);
+        for (int i = 0; i < 18; ++i) {
+            Clock = C.TimeOfEntry(i);
+            ASSERT_NE(F->GetCachedThumb(i), nullptr);
+        }
+        EXPECT_EQ(F->CacheSize, 18 * 195075);
+        Clock = C.TimeOfLast;
+        TBitmap* Last = F->GetCachedThumb(18);
+        ASSERT_NE(Last, nullptr);
+        EXPECT_EQ(F->CacheSize, 18 * 195075);
+        const std::vector<int> Indices = CachedIndices();
+        ASSERT_EQ(Indices.size(), 18u);
+        EXPECT_EQ(Indices.back(), 18);
+        EXPECT_EQ(std::find(Indices.begin(), Indices.end(), C.Dropped), Indices.end());
+        EXPECT_EQ(F->ThumbCache->back()->Bitmap, Last);
+    }
+}
+
+TEST_F(Window, OneEntryOverTheBudgetStays)
+{
+    const int I = AddRecord(255, 255);
+    F->MaxCacheSize = 1000;
+    F->CurThumbSize = 255;
+    EXPECT_NE(F->GetCachedThumb(I), nullptr);
+    EXPECT_EQ(F->ThumbCache->size(), 1u);
+    EXPECT_EQ(F->CacheSize, 195075);
+    EXPECT_EQ(F->FindOldestThumb(0), -1);
+    EXPECT_EQ(F->FindOldestThumb(), 0);
+}

@@ -28,13 +28,13 @@ TRGB24 Px(const TBitmap& B, int X, int Y)
 
 TBytes Solid(TFixtureColor Color, std::vector<int> Channels, int W = 16, int H = 16)
 {
-    TJpegSpec Spec;
-    Spec.Width = W;
-    Spec.Height = H;
-    Spec.Color = Color;
-    Spec.Quality = 95;
-    Spec.Sample = [Channels](int, int, int C) { return Channels[static_cast<size_t>(C)]; };
-    return MakeJpeg(Spec);
+    TJpegFixture Fixture;
+    Fixture.Width = W;
+    Fixture.Height = H;
+    Fixture.Color = Color;
+    Fixture.Quality = 95;
+    Fixture.Sample = [Channels](int, int, int C) { return Channels[static_cast<size_t>(C)]; };
+    return MakeJpeg(Fixture);
 }
 
 // Writes a 16-bit big-endian value at Offset.
@@ -52,11 +52,11 @@ TEST(JPEGImage, ScaledSizesRoundUpAsLibjpegComputes)
 {
     struct Case { TJPEGScale Scale; int W, H; };
     for (bool Progressive : {false, true}) {
-        TJpegSpec Spec;
-        Spec.Width = 101;
-        Spec.Height = 37;
-        Spec.Progressive = Progressive;
-        const TBytes Data = MakeJpeg(Spec);
+        TJpegFixture Fixture;
+        Fixture.Width = 101;
+        Fixture.Height = 37;
+        Fixture.Progressive = Progressive;
+        const TBytes Data = MakeJpeg(Fixture);
         TJPEGImage Jpeg;
         TMemoryStream S = StreamOf(Data);
         Jpeg.LoadFromStream(S);
@@ -169,7 +169,7 @@ TEST(JPEGImage, LoadErrorsRaiseAndLeaveTheImageEmpty)
 // Files built to break a decoder: each must end in a clear error or in a picture.
 TEST(JPEGImage, HostileFilesEndInAnErrorOrAPicture)
 {
-    const TBytes Base = MakeJpeg(TJpegSpec{64, 64, TFixtureColor::Rgb, false, 90, {}});
+    const TBytes Base = MakeJpeg(TJpegFixture{64, 64, TFixtureColor::Rgb, false, 90, {}});
     const long Sof = FindMarker(Base, 0xC0);
     const long Sos = FindMarker(Base, 0xDA);
     ASSERT_GT(Sof, 0);
@@ -187,7 +187,7 @@ TEST(JPEGImage, HostileFilesEndInAnErrorOrAPicture)
     PutWord(Huge, Sof + 5, 65500);
     PutWord(Huge, Sof + 7, 65500);
 
-    const TBytes ProgBase = MakeJpeg(TJpegSpec{64, 64, TFixtureColor::Rgb, true, 90, {}});
+    const TBytes ProgBase = MakeJpeg(TJpegFixture{64, 64, TFixtureColor::Rgb, true, 90, {}});
     TBytes HugeProgressive = ProgBase;
     const long Sof2 = FindMarker(HugeProgressive, 0xC2);
     PutWord(HugeProgressive, Sof2 + 5, 65500);
@@ -200,7 +200,7 @@ TEST(JPEGImage, HostileFilesEndInAnErrorOrAPicture)
     PutWord(ZeroHeight, Sof + 5, 0);
 
     // A progressive file whose last scan is repeated: 10 scans of its own plus the copies.
-    const TBytes Prog = MakeJpeg(TJpegSpec{16, 16, TFixtureColor::Rgb, true, 90, {}});
+    const TBytes Prog = MakeJpeg(TJpegFixture{16, 16, TFixtureColor::Rgb, true, 90, {}});
     long LastSos = -1;
     for (long P = FindMarker(Prog, 0xDA); P >= 0; P = FindMarker(Prog, 0xDA, P + 2))
         LastSos = P;
@@ -269,7 +269,7 @@ TEST(JPEGImage, HostileFilesEndInAnErrorOrAPicture)
 
 TEST(JPEGImage, RefusedSizeAndScanCountSayWhy)
 {
-    const TBytes Base = MakeJpeg(TJpegSpec{});
+    const TBytes Base = MakeJpeg(TJpegFixture{});
     TBytes Huge = Base;
     const long Sof = FindMarker(Huge, 0xC0);
     PutWord(Huge, Sof + 5, 65500);

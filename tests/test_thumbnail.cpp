@@ -18,15 +18,15 @@
 
 namespace {
 
-TJpegSpec Picture(int W, int H, bool Progressive = false)
+TJpegFixture Picture(int W, int H, bool Progressive = false)
 {
-    TJpegSpec Spec;
-    Spec.Width = W;
-    Spec.Height = H;
-    Spec.Progressive = Progressive;
-    Spec.Quality = 75;
-    Spec.Sample = [](int X, int Y, int C) { return (X / 8 * 40 + Y / 8 * 20 + C * 60) & 0xFF; };
-    return Spec;
+    TJpegFixture Fixture;
+    Fixture.Width = W;
+    Fixture.Height = H;
+    Fixture.Progressive = Progressive;
+    Fixture.Quality = 75;
+    Fixture.Sample = [](int X, int Y, int C) { return (X / 8 * 40 + Y / 8 * 20 + C * 60) & 0xFF; };
+    return Fixture;
 }
 
 bool SamePixels(const TBitmap& A, const TBitmap& B)

@@ -8,7 +8,7 @@
 
 #include <jpeglib.h>
 
-TBytes MakeJpeg(const TJpegSpec& Spec)
+TBytes MakeJpeg(const TJpegFixture& Fixture)
 {
     jpeg_compress_struct Info;
     jpeg_error_mgr Err;
@@ -20,31 +20,31 @@ TBytes MakeJpeg(const TJpegSpec& Spec)
 
     int Components = 3;
     J_COLOR_SPACE In = JCS_RGB;
-    if (Spec.Color == TFixtureColor::Gray) {
+    if (Fixture.Color == TFixtureColor::Gray) {
         Components = 1;
         In = JCS_GRAYSCALE;
-    } else if (Spec.Color == TFixtureColor::Cmyk || Spec.Color == TFixtureColor::Ycck) {
+    } else if (Fixture.Color == TFixtureColor::Cmyk || Fixture.Color == TFixtureColor::Ycck) {
         Components = 4;
         In = JCS_CMYK;
     }
-    Info.image_width = static_cast<JDIMENSION>(Spec.Width);
-    Info.image_height = static_cast<JDIMENSION>(Spec.Height);
+    Info.image_width = static_cast<JDIMENSION>(Fixture.Width);
+    Info.image_height = static_cast<JDIMENSION>(Fixture.Height);
     Info.input_components = Components;
     Info.in_color_space = In;
     jpeg_set_defaults(&Info);
-    if (Spec.Color == TFixtureColor::Ycck)
+    if (Fixture.Color == TFixtureColor::Ycck)
         jpeg_set_colorspace(&Info, JCS_YCCK);
-    jpeg_set_quality(&Info, Spec.Quality, TRUE);
-    if (Spec.Progressive)
+    jpeg_set_quality(&Info, Fixture.Quality, TRUE);
+    if (Fixture.Progressive)
         jpeg_simple_progression(&Info);
     jpeg_start_compress(&Info, TRUE);
-    std::vector<JSAMPLE> Row(static_cast<size_t>(Spec.Width * Components));
+    std::vector<JSAMPLE> Row(static_cast<size_t>(Fixture.Width * Components));
     while (Info.next_scanline < Info.image_height) {
         const int Y = static_cast<int>(Info.next_scanline);
-        for (int X = 0; X < Spec.Width; ++X)
+        for (int X = 0; X < Fixture.Width; ++X)
             for (int C = 0; C < Components; ++C)
                 Row[static_cast<size_t>(X * Components + C)] =
-                    static_cast<JSAMPLE>(Spec.Sample ? Spec.Sample(X, Y, C) : (X * 7 + Y * 3 + C * 50) & 0xFF);
+                    static_cast<JSAMPLE>(Fixture.Sample ? Fixture.Sample(X, Y, C) : (X * 7 + Y * 3 + C * 50) & 0xFF);
         JSAMPROW Rows[1] = {Row.data()};
         jpeg_write_scanlines(&Info, Rows, 1);
     }

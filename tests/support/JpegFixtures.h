@@ -10,7 +10,7 @@ using TBytes = std::vector<std::uint8_t>;
 
 enum class TFixtureColor { Rgb, Gray, Cmyk, Ycck };
 
-struct TJpegSpec {
+struct TJpegFixture {
     int Width = 16;
     int Height = 16;
     TFixtureColor Color = TFixtureColor::Rgb;
@@ -20,8 +20,8 @@ struct TJpegSpec {
     std::function<int(int X, int Y, int C)> Sample;
 };
 
-// Encodes the picture described by Spec; a plain grey ramp when Sample is empty.
-TBytes MakeJpeg(const TJpegSpec& Spec);
+// Encodes the picture described by Fixture; a plain grey ramp when Sample is empty.
+TBytes MakeJpeg(const TJpegFixture& Fixture);
 
 // Offset of the first marker FF Code at or after From, or -1.
 long FindMarker(const TBytes& Data, std::uint8_t Code, long From = 0);

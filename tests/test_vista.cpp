@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -444,4 +446,34 @@ TEST(VistaPanel, OnResizeOnlyForANewSize)
     P.SetBounds(10, 10, 60, 30);
     QCoreApplication::processEvents();
     EXPECT_EQ(Resized, 1);
+}
+
+// The panel keeps its own copy of a picture; a picture file that cannot be read leaves the
+// picture as it was.
+TEST(VistaPanel, PictureIsCopiedAndLoadedFromFile)
+{
+    QTemporaryDir Dir;
+    QImage Image(3, 2, QImage::Format_RGB32);
+    Image.fill(QColor(10, 20, 30));
+    Image.setPixelColor(2, 1, QColor(200, 100, 50));
+    const std::string File = Dir.filePath("tile.png").toStdString();
+    ASSERT_TRUE(Image.save(QString::fromStdString(File)));
+
+    auto Pic = std::make_unique<TPicture>();
+    Pic->LoadFromFile(File);
+    EXPECT_THROW(Pic->LoadFromFile(Dir.filePath("missing.png").toStdString()), EInvalidGraphic);
+    ASSERT_EQ(Pic->Width(), 3);
+    ASSERT_EQ(Pic->Height(), 2);
+    TlumVistaPanel P;
+    P.SetBounds(0, 0, 4, 3);
+    P.SetStyle(vgImage);
+    P.SetPicture(*Pic);
+    Pic.reset();
+    auto B = Painted(P);
+    EXPECT_EQ(At(*B, 0, 0), RGB(10, 20, 30));
+    EXPECT_EQ(At(*B, 2, 1), RGB(200, 100, 50));
+    EXPECT_EQ(At(*B, 3, 2), RGB(10, 20, 30));
+
+    P.SetPicture(TPicture());
+    EXPECT_TRUE(P.Picture()->Empty());
 }

@@ -19,7 +19,6 @@ enum class TBevelKind { bkNone, bkTile, bkSoft, bkFlat };
 using enum TBevelKind;
 
 class TlumVistaPanel : public TCustomControl {
-    Q_OBJECT
 public:
     explicit TlumVistaPanel(QWidget* Owner = nullptr);
     ~TlumVistaPanel() override;

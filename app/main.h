@@ -40,7 +40,6 @@ struct TThumbCacheItem {
 std::string FormatFileSize(Int64 Bytes);
 
 class TfrmMain : public TForm {
-    Q_OBJECT
 public:
     TfrmMain();
     ~TfrmMain() override;

@@ -50,7 +50,6 @@ constexpr bool NewStyleControls = true;
 constexpr int WM_USER = 0x0400;
 
 class TWinControl : public QWidget, public TObject {
-    Q_OBJECT
 public:
     explicit TWinControl(QWidget* Parent = nullptr);
     ~TWinControl() override;
@@ -241,7 +240,6 @@ void SetWidgetBounds(QWidget* W, int L, int T, int Width, int Height);
 
 // A control with its own canvas and paint step.
 class TCustomControl : public TWinControl {
-    Q_OBJECT
 public:
     explicit TCustomControl(QWidget* Parent = nullptr);
     ~TCustomControl() override;

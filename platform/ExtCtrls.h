@@ -10,7 +10,6 @@
 #include "platform/Controls.h"
 
 class TTimer : public QObject, public TObject {
-    Q_OBJECT
 public:
     explicit TTimer(QObject* Owner = nullptr);
     bool Enabled() const { return enabled_; }
@@ -30,7 +29,6 @@ enum class TBevelCut { bvNone, bvLowered, bvRaised };
 using enum TBevelCut;
 
 class TPanel : public TCustomControl {
-    Q_OBJECT
 public:
     explicit TPanel(QWidget* Parent = nullptr);
     TBevelCut BevelInner() const { return bevelInner_; }
@@ -60,7 +58,6 @@ using TScrollEvent = std::function<void(TObject* Sender, TScrollCode ScrollCode,
 // Arrow clicks move by SmallChange and page clicks by LargeChange; every move is reported
 // through OnScroll, whose handler may change the new position.
 class TScrollBar : public QScrollBar, public TObject {
-    Q_OBJECT
 public:
     explicit TScrollBar(QWidget* Parent = nullptr, TScrollBarKind Kind = sbHorizontal);
     TScrollBarKind Kind() const { return kind_; }

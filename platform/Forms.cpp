@@ -79,7 +79,7 @@ void TForm::closeEvent(QCloseEvent* E)
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
-TApplication* Application() { return qobject_cast<TApplication*>(QCoreApplication::instance()); }
+TApplication* Application() { return dynamic_cast<TApplication*>(QCoreApplication::instance()); }
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 

@@ -14,7 +14,6 @@ enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
 // made with CreateForm, which then runs FormCreate, and freed through TFormDeleter, which
 // runs FormDestroy while the controls still exist.
 class TForm : public TWinControl {
-    Q_OBJECT
 public:
     explicit TForm(QWidget* Parent = nullptr);
     ~TForm() override;
@@ -69,7 +68,6 @@ TFormPtr<T> CreateForm(Args&&... A)
 
 // The application: the program's title, message processing and the default error report.
 class TApplication : public QApplication {
-    Q_OBJECT
 public:
     TApplication(int& argc, char** argv);
     std::string Title() const { return title_; }

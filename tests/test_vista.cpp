@@ -1,0 +1,479 @@
+// The vista panel's painting, read back from bitmaps it paints into without being shown, and its
+// property and window behaviour on shown panels.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "controls/lumVistaPanel.h"
+#include "platform/Exceptions.h"
+
+namespace {
+
+constexpr TColor Marker = RGB(1, 2, 3);
+
+TColor Grey(int V) { return RGB(V, V, V); }
+
+// A parent whose own painting is a known pattern (also beyond its client area, so that a
+// missing clip would show) and which counts its paints.
+class TPatternParent : public TCustomControl {
+public:
+    std::function<TColor(int, int)> Pattern = [](int, int) { return Grey(200); };
+    int Paints = 0;
+    bool Fail = false;
+
+protected:
+    void Paint() override
+    {
+        ++Paints;
+        if (Fail)
+            throw Exception("parent cannot paint");
+        for (int y = 0; y < ClientHeight() + 10; ++y)
+            for (int x = 0; x < ClientWidth() + 10; ++x)
+                Canvas().SetPixel(x, y, Pattern(x, y));
+    }
+};
+
+// The panel's client area as it paints it over a surface filled with Marker.
+std::unique_ptr<TBitmap> Painted(TlumVistaPanel& P)
+{
+    auto B = std::make_unique<TBitmap>();
+    B->SetSize(P.ClientWidth(), P.ClientHeight());
+    B->Canvas().Brush.Color = Marker;
+    B->Canvas().FillRect(Rect(0, 0, B->Width(), B->Height()));
+    P.PaintInto(B->DC());
+    return B;
+}
+
+TColor At(TBitmap& B, int X, int Y) { return B.Canvas().Pixel(X, Y); }
+
+void SetPicture(TlumVistaPanel& P, int W, int H, const std::function<TColor(int, int)>& Pixel)
+{
+    TBitmap B;
+    B.SetSize(W, H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            B.Canvas().SetPixel(x, y, Pixel(x, y));
+    TPicture Pic;
+    Pic.Assign(B);
+    P.SetPicture(Pic);
+}
+
+// Counts the paints a shown widget receives.
+class TPaintCounter : public QObject {
+public:
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* E) override
+    {
+        if (E->type() == QEvent::Paint)
+            ++Count;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST(VistaPanel, InitialValues)
+{
+    TlumVistaPanel P;
+    EXPECT_EQ(P.Style(), vgVista);
+    EXPECT_EQ(P.Opacity(), 255);
+    EXPECT_EQ(P.BorderStyle(), bsNone);
+    EXPECT_FALSE(P.Center());
+    EXPECT_EQ(P.Color1(), clWhite);
+    EXPECT_EQ(P.Color2(), clSilver);
+    EXPECT_EQ(P.Color3(), clYellow);
+    EXPECT_EQ(P.Color4(), clTeal);
+    EXPECT_EQ(P.ColorFrame(), clGreen);
+    EXPECT_EQ(P.Frames(), 0);
+    ASSERT_NE(P.Picture(), nullptr);
+    EXPECT_TRUE(P.Picture()->Empty());
+}
+
+// The style over a uniform parent with each opacity; the frame line on the left is drawn in
+// every case. Opacity 255 paints without asking the parent.
+TEST(VistaPanel, OpacityBlendsOverTheParent)
+{
+    struct TCase {
+        TvgStyle Style;
+        Byte Opacity;
+        int Parent;
+        int StylePixel; // the picture's grey for vgImage
+        int Expected;
+        bool ParentPainted;
+    };
+    const TCase Cases[] = {
+        {vgImage, 0, 200, 100, 200, true},
+        {vgImage, 127, 200, 100, 150, true}, // 200 + floor(-100 * 127 / 256)
+        {vgImage, 127, 100, 200, 149, true},
+        {vgImage, 255, 200, 100, 100, false},
+        {vgAlpha, 0, 0, 0, 0, true},
+        {vgAlpha, 127, 0, 0, 126, true},  // towards white: floor(127 * 255 / 256)
+        {vgAlpha, 127, 255, 0, 255, true},
+        {vgAlpha, 255, 0, 0, 255, false}, // an opaque tint is Color1 itself
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(testing::Message() << "style " << int(C.Style) << " opacity " << int(C.Opacity));
+        TPatternParent Parent;
+        Parent.SetBounds(0, 0, 20, 20);
+        Parent.Pattern = [&](int, int) { return Grey(C.Parent); };
+        auto* P = new TlumVistaPanel(&Parent);
+        P->SetBounds(3, 2, 6, 4);
+        P->SetStyle(C.Style);
+        P->SetOpacity(C.Opacity);
+        P->SetFrames(frLeft);
+        P->SetColorFrame(clRed);
+        SetPicture(*P, 2, 2, [&](int, int) { return Grey(C.StylePixel); });
+        auto B = Painted(*P);
+        EXPECT_EQ(Parent.Paints > 0, C.ParentPainted);
+        // The left line stops one pixel above the bottom.
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 6; ++x)
+                ASSERT_EQ(At(*B, x, y), x == 0 && y < 3 ? clRed : Grey(C.Expected)) << x << "," << y;
+    }
+}
+
+// The parent paints in its own coordinates, shifted by the panel's position and cut at the
+// parent's client area (outside it the blend starts from black).
+TEST(VistaPanel, ParentShowsThroughAtThePanelsPlace)
+{
+    TPatternParent Parent;
+    Parent.SetBounds(0, 0, 8, 6);
+    Parent.Pattern = [](int X, int Y) { return RGB(X * 10, Y * 10, 50); };
+    auto* P = new TlumVistaPanel(&Parent);
+    P->SetBounds(5, 3, 6, 4);
+    P->SetOpacity(0);
+    auto B = Painted(*P);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x) {
+            const bool InParent = 5 + x < 8 && 3 + y < 6;
+            EXPECT_EQ(At(*B, x, y), InParent ? RGB((5 + x) * 10, (3 + y) * 10, 50) : clBlack) << x << "," << y;
+        }
+}
+
+// The program's composition: a half-transparent glass bar over a panel with a tiled picture.
+TEST(VistaPanel, GlassBarOverATiledPicture)
+{
+    TlumVistaPanel Background;
+    Background.SetBounds(0, 0, 30, 20);
+    Background.SetStyle(vgImage);
+    SetPicture(Background, 3, 2, [](int X, int Y) { return RGB(40 * X, 100 * Y, 30); });
+    auto* Bar = new TlumVistaPanel(&Background);
+    Bar->SetBounds(0, 5, 30, 9);
+    Bar->SetStyle(vgGlass);
+    Bar->SetOpacity(127);
+    TlumVistaPanel Opaque;
+    Opaque.SetBounds(0, 0, 30, 9);
+    Opaque.SetStyle(vgGlass);
+
+    auto Under = Painted(Background);
+    auto Glass = Painted(Opaque);
+    auto B = Painted(*Bar);
+    auto Mix = [](int G, int S) { return G + (((S - G) * 127) >> 8); };
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const TColor U = At(*Under, x, y + 5), S = At(*Glass, x, y);
+            const TColor Expected = RGB(Mix(GetRValue(U), GetRValue(S)), Mix(GetGValue(U), GetGValue(S)),
+                                        Mix(GetBValue(U), GetBValue(S)));
+            ASSERT_EQ(At(*B, x, y), Expected) << x << "," << y;
+        }
+}
+
+// White over silver on 10 rows: the upper half runs from white toward silver, the lower half
+// starts from the knee 35 and is divided by the full height. Colour 3 = colour 4 = white, so
+// every pixel lies halfway (rounded down) between its row colour and 255.
+TEST(VistaPanel, VistaRowsAndKnee)
+{
+    struct TCase {
+        TColor Color1, Color2;
+        std::vector<std::pair<int, TColor>> Rows; // row -> row colour
+    };
+    const TCase Cases[] = {
+        {clWhite, clSilver, {{0, Grey(255)}, {4, Grey(205)}, {5, Grey(113)}, {9, Grey(176)}}},
+        // Red rises: the knee is colour 2 itself.
+        {clBlack, Grey(100), {{5, Grey(100)}, {9, Grey(100)}}},
+        // Red stays: the knee is extrapolated per channel and clamped (green 350 -> 255).
+        {clBlack, RGB(0, 100, 0), {{5, RGB(0, 178, 0)}, {9, RGB(0, 116, 0)}}},
+    };
+    for (const TCase& C : Cases) {
+        TlumVistaPanel P;
+        P.SetBounds(0, 0, 3, 10);
+        P.SetColor1(C.Color1);
+        P.SetColor2(C.Color2);
+        P.SetColor3(clWhite);
+        P.SetColor4(clWhite);
+        auto B = Painted(P);
+        for (const auto& [Row, V] : C.Rows) {
+            auto Half = [](int Ch) { return Ch + (255 - Ch) / 2; };
+            const TColor Expected = RGB(Half(GetRValue(V)), Half(GetGValue(V)), Half(GetBValue(V)));
+            for (int x = 0; x < 3; ++x)
+                EXPECT_EQ(At(*B, x, Row), Expected) << "row " << Row;
+        }
+    }
+}
+
+// Black rows, horizontal gradient from black to white: with Center the left half (rounded up)
+// is mirrored, and an odd width leaves the middle column with the last horizontal colour.
+TEST(VistaPanel, VistaCenterMirrorsTheHorizontalGradient)
+{
+    struct TCase {
+        int Width;
+        bool Center;
+        std::vector<int> Row;
+    };
+    const TCase Cases[] = {
+        {5, true, {0, 42, 85, 42, 0}},
+        {4, true, {0, 63, 63, 0}},
+        {5, false, {0, 25, 51, 76, 102}},
+        {1, true, {0}},
+    };
+    for (const TCase& C : Cases) {
+        TlumVistaPanel P;
+        P.SetBounds(0, 0, C.Width, 2);
+        P.SetCenter(C.Center);
+        P.SetColor1(clBlack);
+        P.SetColor2(clBlack);
+        P.SetColor3(clBlack);
+        P.SetColor4(clWhite);
+        auto B = Painted(P);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < C.Width; ++x)
+                EXPECT_EQ(At(*B, x, y), Grey(C.Row[x])) << "width " << C.Width << " x " << x;
+    }
+}
+
+// A 41-pixel bar computes a 40-row column (rows 0..19 toward silver, 20..39 from the knee 150)
+// and stretches it over 41 rows.
+TEST(VistaPanel, GlassColumnIsOneRowShortAndStretched)
+{
+    TlumVistaPanel P;
+    P.SetBounds(0, 0, 4, 41);
+    P.SetStyle(vgGlass);
+    auto B = Painted(P);
+    const std::pair<int, int> Rows[] = {{0, 255}, {19, 199}, {20, 196}, {21, 171}, {39, 189}, {40, 190}};
+    for (const auto& [Row, V] : Rows)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(At(*B, x, Row), Grey(V)) << "row " << Row;
+
+    // System colours are resolved before their channels are taken.
+    P.SetColor1(clBtnFace);
+    EXPECT_EQ(At(*Painted(P), 2, 0), ColorToRGB(clBtnFace));
+}
+
+// A panel one row high paints the first row of the lower part (the knee for glass); no style
+// fails on one row or none.
+TEST(VistaPanel, PanelsUnderTwoRowsHigh)
+{
+    for (int H : {0, 1})
+        for (TvgStyle S : {vgVista, vgGlass, vgSimple, vgImage, vgAlpha})
+            for (Byte Op : {Byte(255), Byte(127)}) {
+                TPatternParent Parent;
+                Parent.SetBounds(0, 0, 10, 10);
+                auto* P = new TlumVistaPanel(&Parent);
+                P->SetBounds(1, 1, 5, H);
+                P->SetStyle(S);
+                P->SetOpacity(Op);
+                P->SetFrames(frLeft | frTop | frRight | frBottom);
+                EXPECT_NO_THROW(Painted(*P)) << "height " << H << " style " << int(S);
+            }
+    TlumVistaPanel P;
+    P.SetBounds(0, 0, 3, 1);
+    P.SetStyle(vgGlass);
+    EXPECT_EQ(At(*Painted(P), 1, 0), Grey(150));
+}
+
+TEST(VistaPanel, SimpleIsAVerticalGradientThroughTheService)
+{
+    TlumVistaPanel P;
+    P.SetBounds(0, 0, 3, 10);
+    P.SetStyle(vgSimple);
+    P.SetColor1(clBlack);
+    P.SetColor2(clWhite);
+    auto B = Painted(P);
+    const int Rows[10] = {0, 25, 51, 76, 102, 127, 153, 178, 204, 229};
+    for (int y = 0; y < 10; ++y)
+        EXPECT_EQ(At(*B, 1, y), Grey(Rows[y])) << y;
+}
+
+TEST(VistaPanel, ImageTilesFromTheTopLeft)
+{
+    TlumVistaPanel P;
+    P.SetBounds(0, 0, 7, 5);
+    P.SetStyle(vgImage);
+    P.SetCenter(true); // no effect on pictures
+    auto Pic = [](int X, int Y) { return RGB(10 + X, 20 + Y, 30); };
+    SetPicture(P, 3, 2, Pic);
+    auto B = Painted(P);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x)
+            ASSERT_EQ(At(*B, x, y), Pic(x % 3, y % 2)) << x << "," << y;
+
+    // Without a picture only the frame lines are drawn.
+    TlumVistaPanel Empty;
+    Empty.SetBounds(0, 0, 7, 5);
+    Empty.SetStyle(vgImage);
+    Empty.SetFrames(frRight);
+    Empty.SetColorFrame(clRed);
+    auto E = Painted(Empty);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x)
+            ASSERT_EQ(At(*E, x, y), x == 6 && y < 4 ? clRed : Marker) << x << "," << y;
+}
+
+// LineTo leaves out its end point: the bottom line alone spans the whole width, the top line
+// stops one pixel short of the right edge, the side lines one short of the bottom.
+TEST(VistaPanel, FrameLinePixels)
+{
+    constexpr int W = 6, H = 4;
+    struct TCase {
+        TFrameOptions Frames;
+        std::function<bool(int, int)> Drawn;
+    };
+    const TCase Cases[] = {
+        {frBottom, [](int, int Y) { return Y == H - 1; }},
+        {frTop, [](int X, int Y) { return Y == 0 && X <= W - 2; }},
+        {frLeft, [](int X, int Y) { return X == 0 && Y <= H - 2; }},
+        {frRight, [](int X, int Y) { return X == W - 1 && Y <= H - 2; }},
+        {frLeft | frTop | frRight | frBottom, [](int X, int Y) { return X == 0 || Y == 0 || X == W - 1 || Y == H - 1; }},
+        {0, [](int, int) { return false; }},
+    };
+    for (const TCase& C : Cases) {
+        TlumVistaPanel P;
+        P.SetBounds(0, 0, W, H);
+        P.SetStyle(vgImage);
+        P.SetColorFrame(clRed);
+        P.SetFrames(C.Frames);
+        auto B = Painted(P);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                ASSERT_EQ(At(*B, x, y), C.Drawn(x, y) ? clRed : Marker) << "frames " << int(C.Frames) << " at " << x << "," << y;
+    }
+}
+
+// The canvas is unbound again when the parent's painting fails halfway.
+TEST(VistaPanel, FailedPaintUnbindsTheCanvas)
+{
+    TPatternParent Parent;
+    Parent.SetBounds(0, 0, 10, 10);
+    Parent.Fail = true;
+    auto* P = new TlumVistaPanel(&Parent);
+    P->SetBounds(0, 0, 4, 4);
+    P->SetOpacity(100);
+    EXPECT_THROW(Painted(*P), Exception);
+    EXPECT_EQ(P->Canvas().Handle(), nullptr);
+    Parent.Fail = false;
+    EXPECT_NO_THROW(Painted(*P));
+}
+
+TEST(VistaPanel, BorderFollowsStyleAndCtl3D)
+{
+    TlumVistaPanel P;
+    P.SetBounds(0, 0, 20, 10);
+    EXPECT_EQ(P.ClientWidth(), 20);
+    P.SetBorderStyle(bsSingle);
+    EXPECT_EQ(P.BorderWidth(), 2); // the sunken client edge
+    EXPECT_EQ(P.ClientWidth(), 16);
+    P.SetCtl3D(false);
+    EXPECT_EQ(P.BorderWidth(), 1);
+    P.SetBorderStyle(bsNone);
+    EXPECT_EQ(P.BorderWidth(), 0);
+}
+
+// Every write of a look property repaints, also of an unchanged value; a picture repaints only
+// while it is what the panel shows, and an unchanged border style does nothing.
+TEST(VistaPanel, WhichWritesRepaint)
+{
+    TlumVistaPanel P;
+    P.SetBounds(0, 0, 40, 30);
+    P.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&P));
+    TPaintCounter Counter;
+    P.installEventFilter(&Counter);
+    TPicture Pic;
+    TBitmap Bmp;
+    Bmp.SetSize(2, 2);
+    Pic.Assign(Bmp);
+    struct TCase {
+        const char* Name;
+        std::function<void()> Write;
+        bool Repaints;
+    };
+    const TCase Cases[] = {
+        {"Picture, style vista", [&] { P.SetPicture(Pic); }, false},
+        {"Color1 unchanged", [&] { P.SetColor1(P.Color1()); }, true},
+        {"Opacity unchanged", [&] { P.SetOpacity(P.Opacity()); }, true},
+        {"Frames", [&] { P.SetFrames(frTop); }, true},
+        {"BorderStyle unchanged", [&] { P.SetBorderStyle(bsNone); }, false},
+        {"Style image", [&] { P.SetStyle(vgImage); }, true},
+        {"Picture, style image", [&] { P.SetPicture(Pic); }, true},
+    };
+    for (const TCase& C : Cases) {
+        QCoreApplication::processEvents();
+        Counter.Count = 0;
+        C.Write();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Counter.Count > 0, C.Repaints) << C.Name;
+    }
+}
+
+TEST(VistaPanel, OnResizeOnlyForANewSize)
+{
+    TlumVistaPanel P;
+    P.SetBounds(0, 0, 40, 30);
+    P.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&P));
+    QCoreApplication::processEvents();
+    int Resized = 0;
+    P.OnResize = [&](TObject* Sender) {
+        EXPECT_EQ(Sender, &P);
+        ++Resized;
+    };
+    P.SetBounds(10, 10, 40, 30);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Resized, 0);
+    P.SetBounds(10, 10, 50, 30);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Resized, 1);
+    P.SetLoading(true);
+    P.SetBounds(10, 10, 60, 30);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Resized, 1);
+}
+
+// The panel keeps its own copy of a picture; a picture file that cannot be read leaves the
+// picture as it was.
+TEST(VistaPanel, PictureIsCopiedAndLoadedFromFile)
+{
+    QTemporaryDir Dir;
+    QImage Image(3, 2, QImage::Format_RGB32);
+    Image.fill(QColor(10, 20, 30));
+    Image.setPixelColor(2, 1, QColor(200, 100, 50));
+    const std::string File = Dir.filePath("tile.png").toStdString();
+    ASSERT_TRUE(Image.save(QString::fromStdString(File)));
+
+    auto Pic = std::make_unique<TPicture>();
+    Pic->LoadFromFile(File);
+    EXPECT_THROW(Pic->LoadFromFile(Dir.filePath("missing.png").toStdString()), EInvalidGraphic);
+    ASSERT_EQ(Pic->Width(), 3);
+    ASSERT_EQ(Pic->Height(), 2);
+    TlumVistaPanel P;
+    P.SetBounds(0, 0, 4, 3);
+    P.SetStyle(vgImage);
+    P.SetPicture(*Pic);
+    Pic.reset();
+    auto B = Painted(P);
+    EXPECT_EQ(At(*B, 0, 0), RGB(10, 20, 30));
+    EXPECT_EQ(At(*B, 2, 1), RGB(200, 100, 50));
+    EXPECT_EQ(At(*B, 3, 2), RGB(10, 20, 30));
+
+    P.SetPicture(TPicture());
+    EXPECT_TRUE(P.Picture()->Empty());
+}

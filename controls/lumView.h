@@ -49,7 +49,6 @@ using TOnHeaderClickEvent = std::function<void(TObject* Sender, int Column)>;
 using TOnHintShowEvent = std::function<void(TObject* Sender, int idx, int column, std::string& text, bool& Show)>;
 
 class TlumCustomView : public TCustomControl {
-    Q_OBJECT
 public:
     explicit TlumCustomView(QWidget* AOwner = nullptr);
     ~TlumCustomView() override;
@@ -374,7 +373,6 @@ protected:
 
 // The view for form descriptions; it adds nothing.
 class TlumView : public TlumCustomView {
-    Q_OBJECT
 public:
     using TlumCustomView::TlumCustomView;
 };

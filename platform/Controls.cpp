@@ -64,7 +64,11 @@ void RealignParentOf(QWidget* W)
         AlignChildren(W->parentWidget(), ClientRectOf(W->parentWidget()));
 }
 
-bool aligningNow = false;
+// Parents whose children are being laid out right now; a child's own children may still be
+// laid out meanwhile, but a parent is never re-entered.
+std::vector<const QWidget*> aligningParents;
+
+bool IsAligning(const QWidget* P) { return std::find(aligningParents.begin(), aligningParents.end(), P) != aligningParents.end(); }
 
 Qt::CursorShape ShapeOf(TCursor C)
 {
@@ -169,7 +173,7 @@ void SetWidgetBounds(QWidget* W, int L, int T, int Width, int Height)
     const QWidget* P = W->parentWidget();
     const TRect C = P ? ClientRectOf(P) : TRect{};
     W->setGeometry(L + C.Left, T + C.Top, std::max(Width, 0), std::max(Height, 0));
-    if (aligningNow)
+    if (P && IsAligning(P))
         return;
     RememberAnchorDistances(W);
     if (AlignOf(W) != alNone)
@@ -178,9 +182,9 @@ void SetWidgetBounds(QWidget* W, int L, int T, int Width, int Height)
 
 void AlignChildren(QWidget* Parent, TRect R)
 {
-    if (aligningNow)
+    if (IsAligning(Parent))
         return;
-    aligningNow = true;
+    aligningParents.push_back(Parent);
     std::vector<QWidget*> ByKind[6];
     for (QObject* O : Parent->children()) {
         auto* W = qobject_cast<QWidget*>(O);
@@ -236,7 +240,7 @@ void AlignChildren(QWidget* Parent, TRect R)
         }
         W->setGeometry(L, T, Wd, H);
     }
-    aligningNow = false;
+    aligningParents.erase(std::find(aligningParents.begin(), aligningParents.end(), Parent));
 }
 
 TWinControl::TWinControl(QWidget* Parent) : QWidget(Parent)

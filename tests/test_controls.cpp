@@ -117,6 +117,9 @@ TEST(ControlLayout, AlignedChildrenFillInPlatformOrder)
     Bottom->SetAlign(alBottom);
     auto* Client = new TPanel(&Form);
     Client->SetAlign(alClient);
+    auto* Nested = new TPanel(Client);
+    Nested->SetHeight(5);
+    Nested->SetAlign(alBottom);
     auto* Anchored = new TPanel(&Form);
     Anchored->SetBounds(250, 150, 20, 20);
     Anchored->SetAnchors(akRight | akBottom);
@@ -127,6 +130,8 @@ TEST(ControlLayout, AlignedChildrenFillInPlatformOrder)
     EXPECT_EQ(Right->BoundsRect(), Rect(370, 20, 400, 290));
     EXPECT_EQ(Client->BoundsRect(), Rect(0, 20, 370, 290));
     EXPECT_EQ(Anchored->BoundsRect(), Rect(350, 250, 370, 270));
+    // Laying out the form lays out its children's children too.
+    EXPECT_EQ(Nested->BoundsRect(), Rect(0, 265, 370, 270));
 }
 
 TEST(ScrollBarParams, PageIsPartOfMax)

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/main.h"
+#include "platform/JPEGImage.h"
 #include "platform/System.h"
 
 std::string FormatFileSize(Int64 Bytes)
@@ -64,6 +65,7 @@ void TfrmMain::FormCreate(TObject*)
     Items = new std::vector<TThumbData*>();
     ThumbSizeW = 255;
     ThumbSizeH = 255;
+    JpegImage = new TJPEGImage;
     GenCellColors();
     ShowRating = 0;
     CacheSize = 0;
@@ -78,6 +80,8 @@ void TfrmMain::FormCreate(TObject*)
 
 void TfrmMain::FormDestroy(TObject*)
 {
+    delete JpegImage;
+    JpegImage = nullptr;
     for (auto It = Items->rbegin(); It != Items->rend(); ++It) {
         delete (*It)->Image;
         delete *It;

@@ -273,6 +273,12 @@ protected:
     int HorzOffset() const;
     // Rebuilds Ra, Ga, Ba from FColorSelection.
     void BuildTintTables();
+    // True once a layout has given positive pitches, so that hit tests can divide by them.
+    bool LaidOut() const;
+    // Aligns the scroll-bar panels and the bars inside them to the current client size.
+    void AlignBars();
+    // Shows or hides a scroll-bar panel and realigns when that changed anything.
+    void ShowPanel(TPanel* Panel, bool Show);
 
     // --- Fields, in declaration order ------------------------------------------------------
     bool FFocused = false;

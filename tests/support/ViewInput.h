@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
 #include <memory>
@@ -21,9 +22,9 @@ struct TViewInput {
 
     // A grid view of Count items (values First, First + 1, ...), cells 100 x 100 with margin
     // and gap 10, client W x H, shown and painted once.
-    explicit TViewInput(int Count, Int64 First = 100, int W = 480, int H = 300)
+    explicit TViewInput(int Count, Int64 First = 100, int W = 480, int H = 300, std::unique_ptr<TTestView> View = nullptr)
     {
-        V = std::make_unique<TTestView>();
+        V = View ? std::move(View) : std::make_unique<TTestView>();
         V->SetClient(W, H);
         V->SetCellWidth(100);
         V->SetCellHeight(100);
@@ -113,9 +114,14 @@ struct TViewInput {
         V->SelTimer->OnTimer(V->SelTimer);
         Settle();
     }
+    // A key pressed and released with the modifiers already held (QTest::keyClick would
+    // press the modifier keys themselves first, which the view sees as keys of their own).
     void Key(Qt::Key K, Qt::KeyboardModifiers Mods = {})
     {
-        QTest::keyClick(V.get(), K, Mods);
+        QKeyEvent Down(QEvent::KeyPress, K, Mods);
+        QApplication::sendEvent(V.get(), &Down);
+        QKeyEvent Up(QEvent::KeyRelease, K, Mods);
+        QApplication::sendEvent(V.get(), &Up);
         Settle();
     }
     // The hint request the platform makes when the pointer rests at P.

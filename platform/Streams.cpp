@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/Exceptions.h"
 
@@ -84,41 +86,54 @@ void TMemoryStream::LoadFromFile(const std::string& FileName)
 TFileStream::TFileStream(const std::string& FileName, unsigned Mode)
 {
     if (Mode == fmCreate) {
-        file_ = std::fopen(FileName.c_str(), "w+b");
-        if (!file_)
+        fd_ = ::open(FileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd_ < 0)
             throw EFCreateError("Cannot create file \"" + FileName + "\". " + std::strerror(errno));
         return;
     }
     const unsigned Access = Mode & 0x3;
-    file_ = std::fopen(FileName.c_str(), Access == fmOpenRead ? "rb" : "r+b");
-    if (!file_)
+    const int Flags = Access == fmOpenRead ? O_RDONLY : Access == fmOpenWrite ? O_WRONLY : O_RDWR;
+    fd_ = ::open(FileName.c_str(), Flags | O_CLOEXEC);
+    if (fd_ < 0)
         throw EFOpenError("Cannot open file \"" + FileName + "\". " + std::strerror(errno));
 }
 
 TFileStream::~TFileStream()
 {
-    if (file_)
-        std::fclose(file_);
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 long TFileStream::Read(void* Buffer, long Count)
 {
-    if (Count <= 0)
-        return 0;
-    return static_cast<long>(std::fread(Buffer, 1, static_cast<size_t>(Count), file_));
+    long Done = 0;
+    while (Done < Count) {
+        const ssize_t N = ::read(fd_, static_cast<char*>(Buffer) + Done, static_cast<size_t>(Count - Done));
+        if (N < 0 && errno == EINTR)
+            continue;
+        if (N <= 0)
+            break;
+        Done += N;
+    }
+    return Done;
 }
 
 long TFileStream::Write(const void* Buffer, long Count)
 {
-    if (Count <= 0)
-        return 0;
-    return static_cast<long>(std::fwrite(Buffer, 1, static_cast<size_t>(Count), file_));
+    long Done = 0;
+    while (Done < Count) {
+        const ssize_t N = ::write(fd_, static_cast<const char*>(Buffer) + Done, static_cast<size_t>(Count - Done));
+        if (N < 0 && errno == EINTR)
+            continue;
+        if (N <= 0)
+            break;
+        Done += N;
+    }
+    return Done;
 }
 
 std::int64_t TFileStream::Seek(std::int64_t Offset, TSeekOrigin Origin)
 {
     const int Whence = Origin == soBeginning ? SEEK_SET : Origin == soCurrent ? SEEK_CUR : SEEK_END;
-    if (fseeko(file_, static_cast<off_t>(Offset), Whence) != 0)
-        return -1;
-    return static_cast<std::int64_t>(ftello(file_));
+    return static_cast<std::int64_t>(::lseek(fd_, static_cast<off_t>(Offset), Whence));
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -67,5 +66,6 @@ public:
     std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin) override;
 
 private:
-    std::FILE* file_ = nullptr;
+    // Unbuffered, so that a failing write is seen by the write that failed.
+    int fd_ = -1;
 };

@@ -453,6 +453,10 @@ TEST(IntList, Files)
     EXPECT_THROW(Back.LoadFromFile(Missing), EFOpenError);
     EXPECT_EQ(Items(Back), Items(L));
     EXPECT_THROW(L.SaveToFile(QDir(Dir.path()).filePath("no/such/dir.bin").toStdString()), EFCreateError);
+    // A device that is always full: the failing write itself raises, not a later close.
+    if (QFile::exists("/dev/full")) {
+        EXPECT_THROW(L.SaveToFile("/dev/full"), EWriteError);
+    }
 }
 
 TEST(IntList, QuickSortOnManyValues)

@@ -1,0 +1,161 @@
+// Qt input reaching the control hooks as the program's controls expect it.
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "platform/Controls.h"
+#include "platform/Exceptions.h"
+#include "platform/ExtCtrls.h"
+#include "platform/Forms.h"
+
+namespace {
+
+class Recorder : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    std::vector<std::string> Log;
+
+protected:
+    static std::string ShiftText(TShiftState S)
+    {
+        std::string T;
+        if (S.Contains(ssShift)) T += "S";
+        if (S.Contains(ssCtrl)) T += "C";
+        if (S.Contains(ssAlt)) T += "A";
+        if (S.Contains(ssLeft)) T += "l";
+        if (S.Contains(ssRight)) T += "r";
+        if (S.Contains(ssDouble)) T += "d";
+        return T;
+    }
+    void MouseDown(TMouseButton B, TShiftState S, int X, int Y) override
+    {
+        Log.push_back("down " + std::to_string(static_cast<int>(B)) + " " + ShiftText(S) + " " + std::to_string(X) + "," + std::to_string(Y));
+    }
+    void MouseUp(TMouseButton, TShiftState S, int X, int Y) override
+    {
+        Log.push_back("up " + ShiftText(S) + " " + std::to_string(X) + "," + std::to_string(Y));
+    }
+    void Click() override { Log.push_back("click"); }
+    void DblClick() override { Log.push_back("dblclick"); }
+    void KeyDown(Word& Key, TShiftState S) override { Log.push_back("key " + std::to_string(Key) + " " + ShiftText(S)); }
+    bool DoMouseWheel(TShiftState, int Delta, TPoint) override
+    {
+        Log.push_back("wheel " + std::to_string(Delta));
+        return true;
+    }
+    void CreateParams(TCreateParams& P) override { P.Style |= WS_BORDER; }
+};
+
+struct Fixture {
+    TForm Form;
+    Recorder* R;
+    Fixture()
+    {
+        Form.resize(200, 200);
+        R = new Recorder(&Form);
+        R->RecreateWnd();
+        R->SetBounds(10, 10, 100, 80);
+        Form.show();
+    }
+};
+
+} // namespace
+
+TEST(ControlInput, ClickIsReportedBeforeTheReleaseInClientCoordinates)
+{
+    Fixture F;
+    QTest::mouseClick(F.R, Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
+    // The one-pixel border puts widget (6,8) at client (5,7).
+    EXPECT_EQ(F.R->Log, (std::vector<std::string>{"down 0 l 5,7", "click", "up  5,7"}));
+    EXPECT_EQ(F.R->ClientWidth(), 98);
+}
+
+TEST(ControlInput, DoubleClickComesBeforeTheSecondPressWhichCarriesDouble)
+{
+    Fixture F;
+    // Qt delivers a double click as press, release, double-click event, release.
+    QTest::mouseClick(F.R, Qt::LeftButton, Qt::NoModifier, QPoint(11, 11));
+    QTest::mouseDClick(F.R, Qt::LeftButton, Qt::NoModifier, QPoint(11, 11));
+    QTest::mouseRelease(F.R, Qt::LeftButton, Qt::NoModifier, QPoint(11, 11));
+    EXPECT_EQ(F.R->Log, (std::vector<std::string>{"down 0 l 10,10", "click", "up  10,10", "dblclick",
+                                                  "down 0 ld 10,10", "click", "up  10,10"}));
+}
+
+TEST(ControlInput, ModifiersAndButtonsMapToShiftState)
+{
+    Fixture F;
+    QTest::mousePress(F.R, Qt::RightButton, Qt::ControlModifier | Qt::ShiftModifier, QPoint(2, 2));
+    QTest::mouseRelease(F.R, Qt::RightButton, Qt::ControlModifier | Qt::ShiftModifier, QPoint(2, 2));
+    EXPECT_EQ(F.R->Log, (std::vector<std::string>{"down 1 SCr 1,1", "up SC 1,1"}));
+}
+
+TEST(ControlInput, KeysArriveAsVirtualKeyCodes)
+{
+    Fixture F;
+    F.R->SetFocus();
+    const std::pair<Qt::Key, Word> Keys[] = {{Qt::Key_Return, 13}, {Qt::Key_Escape, 27}, {Qt::Key_PageUp, 33},
+        {Qt::Key_PageDown, 34}, {Qt::Key_End, 35}, {Qt::Key_Home, 36}, {Qt::Key_Left, 37}, {Qt::Key_Up, 38},
+        {Qt::Key_Right, 39}, {Qt::Key_Down, 40}, {Qt::Key_F8, 119}, {Qt::Key_A, 'A'}, {Qt::Key_7, '7'}};
+    for (const auto& [Q, V] : Keys)
+        EXPECT_EQ(VirtualKeyOf(Q), V);
+    QTest::keyClick(F.R, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_FALSE(F.R->Log.empty());
+    EXPECT_EQ(F.R->Log.back(), "key 65 C");
+}
+
+TEST(ControlLayout, AlignedChildrenFillInPlatformOrder)
+{
+    TForm Form;
+    Form.resize(300, 200);
+    auto* Top = new TPanel(&Form);
+    Top->SetHeight(20);
+    Top->SetAlign(alTop);
+    auto* Right = new TPanel(&Form);
+    Right->SetWidth(30);
+    Right->SetAlign(alRight);
+    auto* Bottom = new TPanel(&Form);
+    Bottom->SetHeight(10);
+    Bottom->SetAlign(alBottom);
+    auto* Client = new TPanel(&Form);
+    Client->SetAlign(alClient);
+    auto* Anchored = new TPanel(&Form);
+    Anchored->SetBounds(250, 150, 20, 20);
+    Anchored->SetAnchors(akRight | akBottom);
+    Form.show();
+    Form.resize(400, 300);
+    EXPECT_EQ(Top->BoundsRect(), Rect(0, 0, 400, 20));
+    EXPECT_EQ(Bottom->BoundsRect(), Rect(0, 290, 400, 300));
+    EXPECT_EQ(Right->BoundsRect(), Rect(370, 20, 400, 290));
+    EXPECT_EQ(Client->BoundsRect(), Rect(0, 20, 370, 290));
+    EXPECT_EQ(Anchored->BoundsRect(), Rect(350, 250, 370, 270));
+}
+
+TEST(ScrollBarParams, PageIsPartOfMax)
+{
+    TScrollBar B(nullptr, sbVertical);
+    B.SetParams(0, 0, 1116);
+    B.SetPageSize(495);
+    EXPECT_EQ(B.MaxPosition(), 622);
+    B.SetPosition(5000);
+    EXPECT_EQ(B.Position(), 622);
+    std::vector<int> Seen;
+    B.OnScroll = [&](TObject*, TScrollCode Code, int& Pos) { if (Code != scEndScroll) Seen.push_back(Pos); };
+    B.SetLargeChange(494);
+    B.SetPosition(0);
+    B.triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(Seen, std::vector<int>{494});
+    EXPECT_EQ(B.Position(), 494);
+}
+
+TEST(ErrorReport, AnExceptionEscapingAHandlerIsShownAndInputGoesOn)
+{
+    Fixture F;
+    std::vector<std::string> Shown;
+    SetMessageBoxHandler([&](const std::string&, const std::string& Text) { Shown.push_back(Text); });
+    auto* Plain = new TWinControl(&F.Form);
+    Plain->OnKeyDown = [](TObject*, Word&, TShiftState) { throw Exception("List index Error"); };
+    Plain->SetFocus();
+    QTest::keyClick(Plain, Qt::Key_X);
+    QTest::keyClick(Plain, Qt::Key_X);
+    SetMessageBoxHandler(nullptr);
+    EXPECT_EQ(Shown, (std::vector<std::string>{"List index Error", "List index Error"}));
+}

@@ -95,6 +95,8 @@ Qt::CursorShape ShapeOf(TCursor C)
     return Qt::ArrowCursor;
 }
 
+bool FocusStaysInWindow(Qt::FocusReason R) { return R == Qt::ActiveWindowFocusReason || R == Qt::PopupFocusReason; }
+
 TMouseButton ButtonOf(Qt::MouseButton B)
 {
     if (B == Qt::RightButton)
@@ -605,7 +607,10 @@ void TWinControl::focusInEvent(QFocusEvent* E)
     Guarded([&] {
         QWidget::focusInEvent(E);
         WMSetFocus();
-        DoEnter();
+        // Enter and exit are about the focus moving between controls; a window being
+        // activated or a popup closing leaves the focused control as it was.
+        if (!FocusStaysInWindow(E->reason()))
+            DoEnter();
     });
 }
 
@@ -614,7 +619,8 @@ void TWinControl::focusOutEvent(QFocusEvent* E)
     Guarded([&] {
         QWidget::focusOutEvent(E);
         WMKillFocus();
-        DoExit();
+        if (!FocusStaysInWindow(E->reason()))
+            DoExit();
     });
 }
 

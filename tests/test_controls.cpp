@@ -43,6 +43,10 @@ protected:
         return true;
     }
     void CreateParams(TCreateParams& P) override { P.Style |= WS_BORDER; }
+    void WMSetFocus() override { Log.push_back("setfocus"); }
+    void WMKillFocus() override { Log.push_back("killfocus"); }
+    void DoEnter() override { Log.push_back("enter"); }
+    void DoExit() override { Log.push_back("exit"); }
 };
 
 struct Fixture {
@@ -163,4 +167,16 @@ TEST(ErrorReport, AnExceptionEscapingAHandlerIsShownAndInputGoesOn)
     QTest::keyClick(Plain, Qt::Key_X);
     SetMessageBoxHandler(nullptr);
     EXPECT_EQ(Shown, (std::vector<std::string>{"List index Error", "List index Error"}));
+}
+
+TEST(ControlFocus, EnterAndExitOnlyWhenTheFocusMovesBetweenControls)
+{
+    Fixture F;
+    QFocusEvent In(QEvent::FocusIn, Qt::TabFocusReason);
+    QFocusEvent Deactivated(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QFocusEvent Activated(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QFocusEvent Out(QEvent::FocusOut, Qt::MouseFocusReason);
+    for (QFocusEvent* E : {&In, &Deactivated, &Activated, &Out})
+        QCoreApplication::sendEvent(F.R, E);
+    EXPECT_EQ(F.R->Log, (std::vector<std::string>{"setfocus", "enter", "killfocus", "setfocus", "killfocus", "exit"}));
 }

@@ -298,14 +298,7 @@ int TlumCustomView::GetColumnSize(int Column) const
 void TlumCustomView::CreateParams(TCreateParams& Params)
 {
     TCustomControl::CreateParams(Params);
-    if (FBorderStyle == bsSingle) {
-        Params.Style |= WS_BORDER;
-        // Controls here always have the 3-D look, so a single border is a sunken edge.
-        if (NewStyleControls) {
-            Params.Style &= ~WS_BORDER;
-            Params.ExStyle |= WS_EX_CLIENTEDGE;
-        }
-    }
+    AddBorderStyle(Params, FBorderStyle, Ctl3D());
 }
 
 bool TlumCustomView::EraseBackground(TDeviceContext& DC)
@@ -331,4 +324,10 @@ void TlumCustomView::WindowPosChanged()
     AlignBars();
     if (!Loading())
         Resize();
+}
+
+void TlumCustomView::CMCtl3DChanged()
+{
+    if (NewStyleControls && FBorderStyle == bsSingle)
+        RecreateWnd();
 }

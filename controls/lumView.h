@@ -219,6 +219,7 @@ public:
 protected:
     // --- Window and paint hooks ----------------------------------------------------------
     void CreateParams(TCreateParams& Params) override;
+    void CMCtl3DChanged() override;
     void PaintWindow(TDeviceContext& DC) override;
     // Answers handled without erasing: PaintView covers everything it owns.
     bool EraseBackground(TDeviceContext& DC) override;

@@ -7,17 +7,9 @@
 
 void TlumCustomView::PaintWindow(TDeviceContext& DC)
 {
-    TCanvas& C = Canvas();
-    TDeviceContext* Old = C.Handle();
-    C.SetHandle(&DC);
-    try {
-        FMainBmp->Canvas().Font = Font();
-        PaintView();
-    } catch (...) {
-        C.SetHandle(Old);
-        throw;
-    }
-    C.SetHandle(Old);
+    const TCanvasBinding Binding(Canvas(), DC);
+    FMainBmp->Canvas().Font = Font();
+    PaintView();
 }
 
 void TlumCustomView::PaintView()

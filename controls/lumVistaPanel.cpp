@@ -42,17 +42,6 @@ TChannels Knee(const TChannels& C1, const TChannels& C2, int Num, int Den)
     return K;
 }
 
-class TCanvasBinding {
-public:
-    TCanvasBinding(TCanvas& Canvas, TDeviceContext& DC) : canvas_(Canvas), old_(Canvas.Handle()) { Canvas.SetHandle(&DC); }
-    ~TCanvasBinding() { canvas_.SetHandle(old_); }
-    TCanvasBinding(const TCanvasBinding&) = delete;
-    TCanvasBinding& operator=(const TCanvasBinding&) = delete;
-
-private:
-    TCanvas& canvas_;
-    TDeviceContext* old_;
-};
 
 } // namespace
 
@@ -135,11 +124,8 @@ void TlumVistaPanel::SetPicture(const TPicture& Value)
         Changed();
 }
 
-void TlumVistaPanel::SetCtl3D(bool Value)
+void TlumVistaPanel::CMCtl3DChanged()
 {
-    if (Value == ctl3D_)
-        return;
-    ctl3D_ = Value;
     if (NewStyleControls && FBorderStyle == bsSingle)
         RecreateWnd();
 }
@@ -147,12 +133,7 @@ void TlumVistaPanel::SetCtl3D(bool Value)
 void TlumVistaPanel::CreateParams(TCreateParams& Params)
 {
     TCustomControl::CreateParams(Params);
-    if (FBorderStyle == bsSingle)
-        Params.Style |= WS_BORDER;
-    if (NewStyleControls && ctl3D_ && FBorderStyle == bsSingle) {
-        Params.Style &= ~WS_BORDER;
-        Params.ExStyle |= WS_EX_CLIENTEDGE;
-    }
+    AddBorderStyle(Params, FBorderStyle, Ctl3D());
 }
 
 bool TlumVistaPanel::EraseBackground(TDeviceContext&) { return true; }

@@ -50,8 +50,6 @@ public:
     void SetPicture(const TPicture& Value);
 
     // The 3-D look; with new-style controls it turns a single border into a sunken edge.
-    bool Ctl3D() const { return ctl3D_; }
-    void SetCtl3D(bool Value);
 
     // Kept for form descriptions; the panel paints its whole client area itself, so bevels
     // and the parent's background never show through it.
@@ -70,6 +68,7 @@ public:
 
 protected:
     void CreateParams(TCreateParams& Params) override;
+    void CMCtl3DChanged() override;
     void PaintWindow(TDeviceContext& DC) override;
     // Nothing is erased: the paint step covers the whole client area.
     bool EraseBackground(TDeviceContext& DC) override;
@@ -100,7 +99,6 @@ private:
     TvgStyle FStyle = vgVista;
     Byte FOpacity = 255;
 
-    bool ctl3D_ = true;
     bool autoSize_ = false;
     TBevelCut bevelInner_ = bvNone;
     TBevelCut bevelOuter_ = bvRaised;

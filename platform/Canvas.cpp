@@ -47,6 +47,13 @@ QString StripPrefix(const QString& S)
 
 } // namespace
 
+TCanvasBinding::TCanvasBinding(TCanvas& Canvas, TDeviceContext& DC) : canvas_(Canvas), old_(Canvas.Handle())
+{
+    Canvas.SetHandle(&DC);
+}
+
+TCanvasBinding::~TCanvasBinding() { canvas_.SetHandle(old_); }
+
 QFont TFont::ToQFont() const
 {
     QFont F(QString::fromStdString(Name));

@@ -84,6 +84,22 @@ private:
     std::vector<Saved> saved_;
 };
 
+class TCanvas;
+
+// Binds a canvas to a device context for one scope, restoring the previous binding on every
+// way out (paint steps that throw included).
+class TCanvasBinding {
+public:
+    TCanvasBinding(TCanvas& Canvas, TDeviceContext& DC);
+    ~TCanvasBinding();
+    TCanvasBinding(const TCanvasBinding&) = delete;
+    TCanvasBinding& operator=(const TCanvasBinding&) = delete;
+
+private:
+    TCanvas& canvas_;
+    TDeviceContext* old_;
+};
+
 class TCanvas : public TObject {
 public:
     // A canvas draws through Handle; a canvas with no handle draws nothing.

@@ -390,6 +390,25 @@ void TWinControl::RecreateWnd()
     update();
 }
 
+void TWinControl::SetCtl3D(bool V)
+{
+    if (V == ctl3D_)
+        return;
+    ctl3D_ = V;
+    CMCtl3DChanged();
+}
+
+void AddBorderStyle(TCreateParams& Params, TBorderStyle Style, bool Ctl3D)
+{
+    if (Style != bsSingle)
+        return;
+    Params.Style |= WS_BORDER;
+    if (NewStyleControls && Ctl3D) {
+        Params.Style &= ~WS_BORDER;
+        Params.ExStyle |= WS_EX_CLIENTEDGE;
+    }
+}
+
 void TWinControl::Realign() { AlignChildren(this, ClientRectOf(this)); }
 
 void TWinControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -707,15 +726,8 @@ TCustomControl::~TCustomControl() = default;
 
 void TCustomControl::PaintWindow(TDeviceContext& DC)
 {
-    TDeviceContext* Old = canvas_.Handle();
-    canvas_.SetHandle(&DC);
-    try {
-        Paint();
-    } catch (...) {
-        canvas_.SetHandle(Old);
-        throw;
-    }
-    canvas_.SetHandle(Old);
+    const TCanvasBinding Binding(canvas_, DC);
+    Paint();
 }
 
 void TCustomControl::PaintInto(TDeviceContext& DC)

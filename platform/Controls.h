@@ -129,6 +129,10 @@ public:
     // Re-runs CreateParams and applies the border it asks for.
     void RecreateWnd();
 
+    // The 3-D look: with new-style controls a single border then becomes a sunken edge.
+    bool Ctl3D() const { return ctl3D_; }
+    void SetCtl3D(bool V);
+
     // Lays out the aligned and anchored children again.
     void Realign();
 
@@ -170,6 +174,8 @@ protected:
     virtual void WindowPosChanged();
     virtual void Resize();
     virtual void WndMessage(int Msg);
+    // The 3-D look changed.
+    virtual void CMCtl3DChanged() {}
     // Erases the client area into DC before painting; return true when handled.
     virtual bool EraseBackground(TDeviceContext& DC);
 
@@ -221,9 +227,14 @@ private:
     bool loading_ = false;
     bool destroying_ = false;
     int borderWidth_ = 0;
+    bool ctl3D_ = true;
     bool pressedInside_ = false;
     bool aligning_ = false;
 };
+
+// The window styles of a border: WS_BORDER for a single border, which new-style controls with
+// the 3-D look turn into WS_EX_CLIENTEDGE.
+void AddBorderStyle(TCreateParams& Params, TBorderStyle Style, bool Ctl3D);
 
 // Shift state of a Qt event's modifiers and buttons.
 TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons);

@@ -1,5 +1,6 @@
 // Qt input reaching the control hooks as the program's controls expect it.
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "platform/Controls.h"
@@ -179,4 +180,23 @@ TEST(ControlFocus, EnterAndExitOnlyWhenTheFocusMovesBetweenControls)
     for (QFocusEvent* E : {&In, &Deactivated, &Activated, &Out})
         QCoreApplication::sendEvent(F.R, E);
     EXPECT_EQ(F.R->Log, (std::vector<std::string>{"setfocus", "enter", "killfocus", "setfocus", "killfocus", "exit"}));
+}
+
+TEST(Forms, ShowModalReturnsTheResultSetWhileShown)
+{
+    class Dialog : public TForm {
+    public:
+        int Created = 0, Destroyed = 0;
+        void FormCreate(TObject*) override { ++Created; }
+        void FormDestroy(TObject*) override { ++Destroyed; }
+    };
+    auto D = CreateForm<Dialog>();
+    EXPECT_EQ(D->Created, 1);
+    QTimer::singleShot(0, [&] { D->SetModalResult(mrOk); });
+    EXPECT_EQ(D->ShowModal(), mrOk);
+    EXPECT_FALSE(D->isVisible());
+    QTimer::singleShot(0, [&] { D->Close(); });
+    EXPECT_EQ(D->ShowModal(), mrCancel);
+    D->DoDestroy();
+    EXPECT_EQ(D->Destroyed, 1);
 }

@@ -66,6 +66,7 @@ TEST(ViewModel, ColumnsParseAndFormat)
         {" -3 ,\t+4", {-3, 4}, "-3, 4"},
         {"1\r\n2\n3", {1, 2, 3}, "1, 2, 3"},
         {"12abc,99999999999", {0, 0}, "0, 0"},
+        {"+-3,++4,-+5,+", {0, 0, 0, 0}, "0, 0, 0, 0"}, // one sign at most
     };
     for (const ColumnsCase& C : Cases) {
         TTestView V;

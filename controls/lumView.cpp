@@ -46,8 +46,13 @@ int IntOrZero(const std::string& S)
 {
     const char* First = S.data();
     const char* Last = S.data() + S.size();
-    if (First != Last && *First == '+')
+    // from_chars takes a minus but no plus; a plus is skipped here, and must not be followed
+    // by a second sign.
+    if (First != Last && *First == '+') {
         ++First;
+        if (First != Last && *First == '-')
+            return 0;
+    }
     if (First == Last)
         return 0;
     int V = 0;

@@ -131,6 +131,7 @@ public:
     void SetTransparent(bool V);
     bool Modified() const { return FModified; }
     int Selected() const { return FSelected; }
+    // The vertical bar's position; 0 whenever a layout found that all rows fit.
     int VertScrollPos() const;
 
     // --- Events --------------------------------------------------------------------------

@@ -169,5 +169,6 @@ void TlumCustomView::SelectCellsInRect()
         ++p;
         if (p < Count && p % Cols == 0)
             rowTop += Pitch;
-    } while (p != Count && rowTop <= SelRect.Bottom + FCellHeight);
+        // From the row whose top reaches the band's bottom edge on, no row can meet the band.
+    } while (p != Count && rowTop - FCellOffset < SelRect.Bottom);
 }

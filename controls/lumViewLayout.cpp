@@ -104,6 +104,11 @@ void TlumCustomView::CalcViewSimple()
         sbVert->SetPosition(pos);
         sbVert->SetSmallChange(ImgHeight);
         sbVert->SetLargeChange(avail);
+    } else {
+        // Everything fits and nothing is scrolled: a hidden bar holding an old position would
+        // shift the points that presses report and the host's own placement by that position,
+        // and scrolling it from the keys or SetAtTop would do so again.
+        sbVert->SetParams(0, 0, 0);
     }
 
     ShowPanel(pnlHorz, HzScrollbar());

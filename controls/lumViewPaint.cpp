@@ -34,7 +34,10 @@ void TlumCustomView::PaintView()
         return;
 
     TCanvas& MC = FMainBmp->Canvas();
+    // A colour makes the brush solid again: the band's frame of the last paint left it hollow,
+    // and the owner's cells start from the background brush.
     MC.Brush.Color = FBackColor;
+    MC.Brush.Style = bsSolid;
     FMainBmp->SetSize(bmpW, bmpH);
     if (FTransparent)
         CopyParentBackground(&MC);

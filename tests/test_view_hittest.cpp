@@ -272,6 +272,25 @@ TEST(ViewHitTest, BandFarDownAListSelectsOnlyItsRows)
     EXPECT_EQ(V.IdxItem, 2100);
 }
 
+// A margin larger than a cell must not cut the scan short: every row the band covers counts.
+TEST(ViewHitTest, BandReachesItsLastRowWhateverTheMargin)
+{
+    TTestView V;
+    V.SetClient(400, 400);
+    V.SetColumns("200");
+    V.SetCellOffset(50);
+    V.SetCellSpace(0);
+    V.SetCellHeight(20);
+    V.SetUseAsList(true);
+    V.Fill(10);
+    V.CalcView(false);
+    // Rows 0 .. 3 span y 0 .. 80 in selection space; the band ends inside row 3.
+    V.SelStart = Point(60, 5);
+    V.SelEnd = Point(100, 75);
+    V.RubberBandSelect();
+    EXPECT_EQ(V.Selection->Count(), 4);
+}
+
 TEST(ViewHitTest, EmptyViewMissesEverywhere)
 {
     TTestView V;

@@ -66,6 +66,7 @@ TEST(ViewModel, ColumnsParseAndFormat)
         {" -3 ,\t+4", {-3, 4}, "-3, 4"},
         {"1\r\n2\n3", {1, 2, 3}, "1, 2, 3"},
         {"12abc,99999999999", {0, 0}, "0, 0"},
+        {"+-3,++4,-+5,+", {0, 0, 0, 0}, "0, 0, 0, 0"}, // one sign at most
     };
     for (const ColumnsCase& C : Cases) {
         TTestView V;
@@ -130,16 +131,37 @@ TEST(ViewModel, SystemSelectionColourIsResolvedWhenWritten)
     SetSysColor(COLOR_HIGHLIGHT, Saved);
 }
 
-TEST(ViewModel, BorderStyleChangesTheClientArea)
+// Every recreation of the window asks for the creation parameters again.
+class TRecreateCounter : public TTestView {
+public:
+    int Recreated = 0;
+
+protected:
+    void CreateParams(TCreateParams& Params) override
+    {
+        ++Recreated;
+        TTestView::CreateParams(Params);
+    }
+};
+
+TEST(ViewModel, BorderStyleRecreatesTheWindowOnlyWhenItChanges)
 {
-    TTestView V;
+    TRecreateCounter V;
     V.SetBounds(0, 0, 100, 80);
-    EXPECT_EQ(V.ClientWidth(), 96);
+    EXPECT_EQ(V.ClientWidth(), 96) << "a single border is a sunken edge";
+    V.Recreated = 0;
     V.SetBorderStyle(bsSingle);
-    EXPECT_EQ(V.ClientWidth(), 96);
+    EXPECT_EQ(V.Recreated, 0);
     V.SetBorderStyle(bsNone);
+    EXPECT_EQ(V.Recreated, 1);
     EXPECT_EQ(V.ClientWidth(), 100);
     EXPECT_EQ(V.ClientHeight(), 80);
+    V.SetBorderStyle(bsNone);
+    EXPECT_EQ(V.Recreated, 1);
+    // Without the 3-D look a single border is a plain one-pixel line.
+    V.SetBorderStyle(bsSingle);
+    V.SetCtl3D(false);
+    EXPECT_EQ(V.ClientWidth(), 98);
 }
 
 TEST(ViewModel, UpdateBracketsDoNotNest)

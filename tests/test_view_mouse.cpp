@@ -89,6 +89,24 @@ TEST(Press, PressOnAPartlyVisibleCellScrollsItInAndReportsThePointOnTheMovedCont
     EXPECT_EQ(T.Log, std::vector<std::string>{"down 0 " + std::to_string(P.X) + ",219"});
 }
 
+// Scrolled down, then made tall enough for everything: the hidden bar keeps no offset, so a
+// press is reported where it happened and the host reads a scroll position of 0.
+TEST(Press, AfterTheBarIsHiddenNothingIsScrolled)
+{
+    TViewInput T(10);
+    T.V->sbVert->SetPosition(40);
+    T.V->SetBounds(0, 0, 480, 400);
+    T.Settle();
+    ASSERT_FALSE(T.V->vsbVisible);
+    EXPECT_EQ(T.V->VertScrollPos(), 0);
+    const TPoint P = T.Cell(0);
+    T.Press(P);
+    EXPECT_EQ(T.Log, std::vector<std::string>{"down 0 " + std::to_string(P.X) + "," + std::to_string(P.Y)});
+    T.Key(Qt::Key_PageDown);
+    T.V->SetAtTop(-1, 4);
+    EXPECT_EQ(T.V->VertScrollPos(), 0);
+}
+
 TEST(Press, PressOnAnEmptyViewOnlyTakesTheFocus)
 {
     TViewInput T(0);

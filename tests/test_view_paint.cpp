@@ -345,6 +345,22 @@ TEST_F(Band, ClippedToTheClientAndFramedAlongTheClippedEdges)
     EXPECT_EQ(Px(B, 397, 198), Tinted());
 }
 
+// The band's frame leaves a hollow brush behind; the next paint hands the owner a solid brush
+// in the background colour again, as at every paint.
+TEST_F(Band, NextPaintStartsWithASolidBackgroundBrush)
+{
+    V.SelStart = Point(20, 30);
+    V.SelEnd = Point(120, 90);
+    TBrush Seen;
+    V.SetOnCellPaint([&](TObject*, TCanvas* C, TRect, int, int, TsvItemState) { Seen = C->Brush; });
+    TBitmap B;
+    V.PaintTo(B);
+    ASSERT_EQ(V.FMainBmp->Canvas().Brush.Style, bsClear);
+    V.PaintTo(B);
+    EXPECT_EQ(Seen.Style, bsSolid);
+    EXPECT_EQ(Seen.Color, clWhite);
+}
+
 TEST_F(Band, WithoutAreaNothingIsDrawn)
 {
     for (const TPoint End : {Point(20, 90), Point(120, 30)}) {

@@ -198,7 +198,7 @@ void TCanvas::Rectangle(int L, int T, int R, int B)
 
 void TCanvas::FillRect(const TRect& R)
 {
-    if (!handle_)
+    if (!handle_ || Brush.Style == bsClear)
         return;
     const TPoint O = handle_->ViewportOrg();
     FillDevice(Rect(R.Left + O.X, R.Top + O.Y, R.Right + O.X, R.Bottom + O.Y), Brush.Color);
@@ -206,7 +206,7 @@ void TCanvas::FillRect(const TRect& R)
 
 void TCanvas::FrameRect(const TRect& R)
 {
-    if (!handle_ || R.Right <= R.Left || R.Bottom <= R.Top)
+    if (!handle_ || Brush.Style == bsClear || R.Right <= R.Left || R.Bottom <= R.Top)
         return;
     const TPoint O = handle_->ViewportOrg();
     const TRect D = Rect(R.Left + O.X, R.Top + O.Y, R.Right + O.X, R.Bottom + O.Y);

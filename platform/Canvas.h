@@ -22,8 +22,40 @@ struct TPen {
     TPenStyle Style = psSolid;
 };
 
-struct TBrush {
-    TColor Color = clWhite;
+class TBrush {
+public:
+    // Writing the colour makes a clear brush solid again, as the platform's brushes do.
+    class TColorProperty {
+    public:
+        TColorProperty(const TColorProperty&) = delete;
+        operator TColor() const { return value_; }
+        TColorProperty& operator=(TColor C)
+        {
+            value_ = C;
+            if (owner_->Style == bsClear)
+                owner_->Style = bsSolid;
+            return *this;
+        }
+        TColorProperty& operator=(const TColorProperty& O) { return *this = static_cast<TColor>(O); }
+
+    private:
+        friend class TBrush;
+        explicit TColorProperty(TBrush* Owner) : owner_(Owner) {}
+        TBrush* owner_;
+        TColor value_ = clWhite;
+    };
+
+    TBrush() = default;
+    TBrush(TColor C, TBrushStyle S) : Style(S) { Color.value_ = C; }
+    TBrush(const TBrush& O) : Style(O.Style) { Color.value_ = O.Color.value_; }
+    TBrush& operator=(const TBrush& O)
+    {
+        Color.value_ = O.Color.value_;
+        Style = O.Style;
+        return *this;
+    }
+
+    TColorProperty Color{this};
     TBrushStyle Style = bsSolid;
 };
 
@@ -120,7 +152,7 @@ public:
     // The outline in the pen and the inside in the brush (unless the brush is clear).
     void Rectangle(int L, int T, int R, int B);
     void Rectangle(const TRect& R) { Rectangle(R.Left, R.Top, R.Right, R.Bottom); }
-    // Fills columns Left..Right-1 and rows Top..Bottom-1 with the brush colour (clear brush too).
+    // Fills columns Left..Right-1 and rows Top..Bottom-1 with the brush; a clear brush paints nothing.
     void FillRect(const TRect& R);
     void FrameRect(const TRect& R);
 

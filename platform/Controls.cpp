@@ -314,12 +314,20 @@ void TWinControl::SetColor(TColor C)
 {
     color_ = C;
     parentColor_ = false;
+    PassColorToChildren();
+    update();
+}
+
+// Children that take their parent's colour get it without going through their own Color
+// setter, which a control may have given another meaning.
+void TWinControl::PassColorToChildren()
+{
     for (QObject* O : children())
         if (auto* Child = dynamic_cast<TWinControl*>(O); Child && Child->parentColor_) {
-            Child->SetColor(C);
-            Child->parentColor_ = true;
+            Child->color_ = color_;
+            Child->update();
+            Child->PassColorToChildren();
         }
-    update();
 }
 
 void TWinControl::SetParentColor(bool V)

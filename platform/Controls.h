@@ -209,6 +209,7 @@ protected:
 
 private:
     void ApplyParentFontAndColor();
+    void PassColorToChildren();
     void StoreAnchorDistances();
 
     TAlign align_ = alNone;

@@ -94,6 +94,23 @@ TEST(Canvas, FillRectExcludesRightAndBottomAndHonoursClip)
     EXPECT_EQ(T.Marked(), (Pixels{"2,0"}));
 }
 
+TEST(Canvas, AClearBrushFillsNothingUntilItGetsAColour)
+{
+    Surface S(3, 1);
+    S.C().Brush.Style = bsClear;
+    S.C().FillRect(Rect(0, 0, 1, 1));
+    S.C().Brush.Color = clRed;
+    EXPECT_EQ(S.C().Brush.Style, bsSolid);
+    S.C().FillRect(Rect(1, 0, 2, 1));
+    TBrush Copy = S.C().Brush;
+    Copy.Style = bsClear;
+    Copy.Color = clBlue; // the copy's own style changes, not the original's
+    S.C().Brush.Style = bsClear;
+    EXPECT_EQ(Copy.Style, bsSolid);
+    EXPECT_EQ(S.C().Brush.Style, bsClear);
+    EXPECT_EQ(S.Marked(), (Pixels{"1,0"}));
+}
+
 TEST(Canvas, ViewportOriginShiftsDrawingAndSaveRestoresIt)
 {
     Surface S(6, 6);

@@ -200,3 +200,23 @@ TEST(Forms, ShowModalReturnsTheResultSetWhileShown)
     D->DoDestroy();
     EXPECT_EQ(D->Destroyed, 1);
 }
+
+TEST(ControlColour, ChildrenTakeTheParentsColourWithoutTheirOwnSetter)
+{
+    class OwnColour : public TCustomControl {
+    public:
+        using TCustomControl::TCustomControl;
+        int SetterCalls = 0;
+        void SetColor(TColor C) override { ++SetterCalls; TCustomControl::SetColor(C); }
+    };
+    TPanel Parent;
+    auto* Child = new OwnColour(&Parent);
+    auto* Grandchild = new TPanel(Child);
+    Child->SetParentColor(true);
+    Grandchild->SetParentColor(true);
+    Parent.SetColor(clTeal);
+    EXPECT_EQ(Child->Color(), clTeal);
+    EXPECT_EQ(Grandchild->Color(), clTeal);
+    EXPECT_EQ(Child->SetterCalls, 0);
+    EXPECT_TRUE(Child->ParentColor());
+}

@@ -359,9 +359,10 @@ void TlumVistaPanel::DrawParentBackground(TCanvas& Canvas)
     const int PW = ParentControl ? ParentControl->ClientWidth() : Parent->width();
     const int PH = ParentControl ? ParentControl->ClientHeight() : Parent->height();
     const int Saved = DC->SaveDC();
-    // Line up the parent's client coordinates with the panel's and keep it inside its area.
+    // Line up the parent's client coordinates with the panel's and keep it inside its area. The
+    // panel's client area starts inside its border, so the border counts toward the offset.
     const TPoint O = DC->ViewportOrg();
-    DC->SetViewportOrg(Point(O.X - Left(), O.Y - Top()));
+    DC->SetViewportOrg(Point(O.X - Left() - BorderWidth(), O.Y - Top() - BorderWidth()));
     DC->IntersectClipRect(0, 0, PW, PH);
     try {
         PaintParentSurface(Parent, *DC);

@@ -141,22 +141,35 @@ TEST(VistaPanel, OpacityBlendsOverTheParent)
     }
 }
 
-// The parent paints in its own coordinates, shifted by the panel's position and cut at the
-// parent's client area (outside it the blend starts from black).
+// The parent paints in its own coordinates, shifted to where the panel's client area lies in
+// it (inside a border, if any) and cut at the parent's client area (outside it the blend
+// starts from black).
 TEST(VistaPanel, ParentShowsThroughAtThePanelsPlace)
 {
-    TPatternParent Parent;
-    Parent.SetBounds(0, 0, 8, 6);
-    Parent.Pattern = [](int X, int Y) { return RGB(X * 10, Y * 10, 50); };
-    auto* P = new TlumVistaPanel(&Parent);
-    P->SetBounds(5, 3, 6, 4);
-    P->SetOpacity(0);
-    auto B = Painted(*P);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 6; ++x) {
-            const bool InParent = 5 + x < 8 && 3 + y < 6;
-            EXPECT_EQ(At(*B, x, y), InParent ? RGB((5 + x) * 10, (3 + y) * 10, 50) : clBlack) << x << "," << y;
-        }
+    struct TCase {
+        TBorderStyle Border;
+        bool Ctl3D;
+        int Edge; // border width
+    };
+    for (const TCase& C : {TCase{bsNone, true, 0}, TCase{bsSingle, true, 2}, TCase{bsSingle, false, 1}}) {
+        SCOPED_TRACE(C.Edge);
+        TPatternParent Parent;
+        Parent.SetBounds(0, 0, 10, 8);
+        Parent.Pattern = [](int X, int Y) { return RGB(X * 10, Y * 10, 50); };
+        auto* P = new TlumVistaPanel(&Parent);
+        P->SetCtl3D(C.Ctl3D);
+        P->SetBorderStyle(C.Border);
+        P->SetBounds(5, 3, 6 + 2 * C.Edge, 4 + 2 * C.Edge);
+        P->SetOpacity(0);
+        ASSERT_EQ(P->ClientWidth(), 6);
+        auto B = Painted(*P);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 6; ++x) {
+                const int PX = 5 + C.Edge + x, PY = 3 + C.Edge + y;
+                const bool InParent = PX < 10 && PY < 8;
+                EXPECT_EQ(At(*B, x, y), InParent ? RGB(PX * 10, PY * 10, 50) : clBlack) << x << "," << y;
+            }
+    }
 }
 
 // The program's composition: a half-transparent glass bar over a panel with a tiled picture.

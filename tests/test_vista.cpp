@@ -106,11 +106,17 @@ TEST(VistaPanel, OpacityBlendsOverTheParent)
         TvgStyle Style;
         Byte Opacity;
         int Parent;
-        int StylePixel; // the picture's grey for vgImage
+        int StylePixel; // the grey of the picture, or of all four colours of a gradient
         int Expected;
         bool ParentPainted;
     };
     const TCase Cases[] = {
+        {vgVista, 0, 200, 100, 200, true},
+        {vgVista, 127, 200, 100, 150, true},
+        {vgGlass, 0, 200, 100, 200, true},
+        {vgGlass, 127, 200, 100, 150, true},
+        {vgSimple, 0, 200, 100, 200, true},
+        {vgSimple, 127, 200, 100, 150, true},
         {vgImage, 0, 200, 100, 200, true},
         {vgImage, 127, 200, 100, 150, true}, // 200 + floor(-100 * 127 / 256)
         {vgImage, 127, 100, 200, 149, true},
@@ -132,6 +138,12 @@ TEST(VistaPanel, OpacityBlendsOverTheParent)
         P->SetFrames(frLeft);
         P->SetColorFrame(clRed);
         SetPicture(*P, 2, 2, [&](int, int) { return Grey(C.StylePixel); });
+        if (C.Style != vgImage && C.Style != vgAlpha) {
+            P->SetColor1(Grey(C.StylePixel));
+            P->SetColor2(Grey(C.StylePixel));
+            P->SetColor3(Grey(C.StylePixel));
+            P->SetColor4(Grey(C.StylePixel));
+        }
         auto B = Painted(*P);
         EXPECT_EQ(Parent.Paints > 0, C.ParentPainted);
         // The left line stops one pixel above the bottom.

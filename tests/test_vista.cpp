@@ -433,9 +433,15 @@ TEST(VistaPanel, WhichWritesRepaint)
     };
     const TCase Cases[] = {
         {"Picture, style vista", [&] { P.SetPicture(Pic); }, false},
+        {"Center unchanged", [&] { P.SetCenter(P.Center()); }, true},
         {"Color1 unchanged", [&] { P.SetColor1(P.Color1()); }, true},
+        {"Color2", [&] { P.SetColor2(clRed); }, true},
+        {"Color3", [&] { P.SetColor3(clRed); }, true},
+        {"Color4", [&] { P.SetColor4(clRed); }, true},
+        {"ColorFrame unchanged", [&] { P.SetColorFrame(P.ColorFrame()); }, true},
         {"Opacity unchanged", [&] { P.SetOpacity(P.Opacity()); }, true},
         {"Frames", [&] { P.SetFrames(frTop); }, true},
+        {"Style unchanged", [&] { P.SetStyle(P.Style()); }, true},
         {"BorderStyle unchanged", [&] { P.SetBorderStyle(bsNone); }, false},
         {"Style image", [&] { P.SetStyle(vgImage); }, true},
         {"Picture, style image", [&] { P.SetPicture(Pic); }, true},

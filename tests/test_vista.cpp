@@ -106,7 +106,7 @@ TEST(VistaPanel, OpacityBlendsOverTheParent)
         TvgStyle Style;
         Byte Opacity;
         int Parent;
-        int StylePixel; // the grey of the picture, or of all four colours of a gradient
+        int StylePixel; // the grey of the picture, or of the four colours (Color1 is the tint)
         int Expected;
         bool ParentPainted;
     };
@@ -121,10 +121,11 @@ TEST(VistaPanel, OpacityBlendsOverTheParent)
         {vgImage, 127, 200, 100, 150, true}, // 200 + floor(-100 * 127 / 256)
         {vgImage, 127, 100, 200, 149, true},
         {vgImage, 255, 200, 100, 100, false},
-        {vgAlpha, 0, 0, 0, 0, true},
-        {vgAlpha, 127, 0, 0, 126, true},  // towards white: floor(127 * 255 / 256)
-        {vgAlpha, 127, 255, 0, 255, true},
-        {vgAlpha, 255, 0, 0, 255, false}, // an opaque tint is Color1 itself
+        {vgAlpha, 0, 0, 255, 0, true},
+        {vgAlpha, 127, 0, 255, 126, true}, // towards white: floor(127 * 255 / 256)
+        {vgAlpha, 127, 255, 255, 255, true},
+        {vgAlpha, 127, 200, 0, 100, true}, // towards black: 200 + floor(127 * -200 / 256)
+        {vgAlpha, 255, 0, 255, 255, false}, // an opaque tint is Color1 itself
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(testing::Message() << "style " << int(C.Style) << " opacity " << int(C.Opacity));
@@ -138,7 +139,7 @@ TEST(VistaPanel, OpacityBlendsOverTheParent)
         P->SetFrames(frLeft);
         P->SetColorFrame(clRed);
         SetPicture(*P, 2, 2, [&](int, int) { return Grey(C.StylePixel); });
-        if (C.Style != vgImage && C.Style != vgAlpha) {
+        if (C.Style != vgImage) {
             P->SetColor1(Grey(C.StylePixel));
             P->SetColor2(Grey(C.StylePixel));
             P->SetColor3(Grey(C.StylePixel));

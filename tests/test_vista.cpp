@@ -213,38 +213,44 @@ TEST(VistaPanel, GlassBarOverATiledPicture)
         }
 }
 
-// White over silver on 10 rows: the upper half runs from white toward silver, the lower half
-// starts from the knee 35 and is divided by the full height. Colour 3 = colour 4 = white, so
-// every pixel lies halfway (rounded down) between its row colour and 255.
+// Vista rows on 10 rows: the upper half runs from colour 1 toward colour 2, the lower half
+// starts from the knee and is divided by the full height. Colours 3 and 4 are one side colour,
+// so every pixel is the mean of its row colour and that colour, rounded down.
 TEST(VistaPanel, VistaRowsAndKnee)
 {
     struct TCase {
-        TColor Color1, Color2;
+        TColor Color1, Color2, Side;
         std::vector<std::pair<int, TColor>> Rows; // row -> row colour
     };
     const TCase Cases[] = {
-        {clWhite, clSilver, {{0, Grey(255)}, {4, Grey(205)}, {5, Grey(113)}, {9, Grey(176)}}},
+        // White over silver: the knee is 35.
+        {clWhite, clSilver, clWhite, {{0, Grey(255)}, {4, Grey(205)}, {5, Grey(113)}, {9, Grey(176)}}},
+        // A darker side colour: the mean still rounds down (255 and 0 give 127).
+        {clWhite, clSilver, clBlack, {{0, Grey(255)}, {5, Grey(113)}}},
         // Red rises: the knee is colour 2 itself.
-        {clBlack, Grey(100), {{5, Grey(100)}, {9, Grey(100)}}},
+        {clBlack, Grey(100), clWhite, {{5, Grey(100)}, {9, Grey(100)}}},
         // Red stays: the knee is extrapolated per channel and clamped (green 350 -> 255).
-        {clBlack, RGB(0, 100, 0), {{5, RGB(0, 178, 0)}, {9, RGB(0, 116, 0)}}},
+        {clBlack, RGB(0, 100, 0), clWhite, {{5, RGB(0, 178, 0)}, {9, RGB(0, 116, 0)}}},
+        // Clamped below too: 255 + (150 - 255) * 7 div 2 is -112, so the knee is 0.
+        {clWhite, Grey(150), clWhite, {{5, Grey(75)}, {9, Grey(135)}}},
     };
     for (const TCase& C : Cases) {
         TlumVistaPanel P;
         P.SetBounds(0, 0, 3, 10);
         P.SetColor1(C.Color1);
         P.SetColor2(C.Color2);
-        P.SetColor3(clWhite);
-        P.SetColor4(clWhite);
+        P.SetColor3(C.Side);
+        P.SetColor4(C.Side);
         auto B = Painted(P);
         for (const auto& [Row, V] : C.Rows) {
-            auto Half = [](int Ch) { return Ch + (255 - Ch) / 2; };
-            const TColor Expected = RGB(Half(GetRValue(V)), Half(GetGValue(V)), Half(GetBValue(V)));
+            auto Mean = [&](Byte (*Channel)(TColor)) { return (Channel(V) + Channel(C.Side)) / 2; };
+            const TColor Expected = RGB(Mean(GetRValue), Mean(GetGValue), Mean(GetBValue));
             for (int x = 0; x < 3; ++x)
                 EXPECT_EQ(At(*B, x, Row), Expected) << "row " << Row;
         }
     }
 }
+
 
 // Black rows, horizontal gradient from black to white: with Center the left half (rounded up)
 // is mirrored, and an odd width leaves the middle column with the last horizontal colour.

@@ -282,18 +282,31 @@ TEST(VistaPanel, VistaCenterMirrorsTheHorizontalGradient)
     }
 }
 
-// A 41-pixel bar computes a 40-row column (rows 0..19 toward silver, 20..39 from the knee 150)
-// and stretches it over 41 rows.
+// A 41-pixel bar computes a 40-row column (rows 0..19 toward colour 2, 20..39 from the knee)
+// and stretches it over 41 rows: panel row r shows column row r * 40 div 41.
 TEST(VistaPanel, GlassColumnIsOneRowShortAndStretched)
 {
+    struct TCase {
+        TColor Color1, Color2;
+        std::vector<std::pair<int, int>> Rows; // panel row -> grey
+    };
+    const TCase Cases[] = {
+        // White over silver: the knee is 150.
+        {clWhite, clSilver, {{0, 255}, {19, 199}, {20, 196}, {21, 171}, {39, 189}, {40, 190}}},
+        // Red rises, yet the knee is extrapolated (150): glass has no red test.
+        {clBlack, Grey(90), {{20, 85}, {21, 120}, {40, 92}}},
+    };
     TlumVistaPanel P;
     P.SetBounds(0, 0, 4, 41);
     P.SetStyle(vgGlass);
-    auto B = Painted(P);
-    const std::pair<int, int> Rows[] = {{0, 255}, {19, 199}, {20, 196}, {21, 171}, {39, 189}, {40, 190}};
-    for (const auto& [Row, V] : Rows)
-        for (int x = 0; x < 4; ++x)
-            EXPECT_EQ(At(*B, x, Row), Grey(V)) << "row " << Row;
+    for (const TCase& C : Cases) {
+        P.SetColor1(C.Color1);
+        P.SetColor2(C.Color2);
+        auto B = Painted(P);
+        for (const auto& [Row, V] : C.Rows)
+            for (int x = 0; x < 4; ++x)
+                EXPECT_EQ(At(*B, x, Row), Grey(V)) << "row " << Row;
+    }
 
     // System colours are resolved before their channels are taken.
     P.SetColor1(clBtnFace);

@@ -42,7 +42,6 @@ TChannels Knee(const TChannels& C1, const TChannels& C2, int Num, int Den)
     return K;
 }
 
-
 } // namespace
 
 TlumVistaPanel::TlumVistaPanel(QWidget* Owner) : TCustomControl(Owner), FPicture(std::make_unique<TPicture>())
@@ -52,8 +51,6 @@ TlumVistaPanel::TlumVistaPanel(QWidget* Owner) : TCustomControl(Owner), FPicture
 }
 
 TlumVistaPanel::~TlumVistaPanel() { FPicture.reset(); }
-
-void TlumVistaPanel::Changed() { Invalidate(); }
 
 void TlumVistaPanel::SetBorderStyle(TBorderStyle Value)
 {
@@ -66,62 +63,62 @@ void TlumVistaPanel::SetBorderStyle(TBorderStyle Value)
 void TlumVistaPanel::SetCenter(bool Value)
 {
     FCenter = Value;
-    Changed();
+    Invalidate();
 }
 
 void TlumVistaPanel::SetColor1(TColor Value)
 {
     FColor1 = Value;
-    Changed();
+    Invalidate();
 }
 
 void TlumVistaPanel::SetColor2(TColor Value)
 {
     FColor2 = Value;
-    Changed();
+    Invalidate();
 }
 
 void TlumVistaPanel::SetColor3(TColor Value)
 {
     FColor3 = Value;
-    Changed();
+    Invalidate();
 }
 
 void TlumVistaPanel::SetColor4(TColor Value)
 {
     FColor4 = Value;
-    Changed();
+    Invalidate();
 }
 
 void TlumVistaPanel::SetColorFrame(TColor Value)
 {
     FColorBorder = Value;
-    Changed();
+    Invalidate();
 }
 
 void TlumVistaPanel::SetFrames(TFrameOptions Value)
 {
     FFrames = Value;
-    Changed();
+    Invalidate();
 }
 
 void TlumVistaPanel::SetOpacity(Byte Value)
 {
     FOpacity = Value;
-    Changed();
+    Invalidate();
 }
 
 void TlumVistaPanel::SetStyle(TvgStyle Value)
 {
     FStyle = Value;
-    Changed();
+    Invalidate();
 }
 
 void TlumVistaPanel::SetPicture(const TPicture& Value)
 {
     FPicture->Assign(Value);
     if (FStyle == vgImage)
-        Changed();
+        Invalidate();
 }
 
 void TlumVistaPanel::CMCtl3DChanged()
@@ -147,6 +144,7 @@ void TlumVistaPanel::PaintWindow(TDeviceContext& DC)
 void TlumVistaPanel::WindowPosChanged()
 {
     Invalidate();
+    // The base handling is Resize alone, which must not run while the form is still loading.
     if (!Loading())
         Resize();
 }
@@ -359,9 +357,10 @@ void TlumVistaPanel::DrawParentBackground(TCanvas& Canvas)
     const int PW = ParentControl ? ParentControl->ClientWidth() : Parent->width();
     const int PH = ParentControl ? ParentControl->ClientHeight() : Parent->height();
     const int Saved = DC->SaveDC();
-    // Line up the parent's client coordinates with the panel's and keep it inside its area.
+    // Line up the parent's client coordinates with the panel's and keep it inside its area. The
+    // panel's client area starts inside its border, so the border counts toward the offset.
     const TPoint O = DC->ViewportOrg();
-    DC->SetViewportOrg(Point(O.X - Left(), O.Y - Top()));
+    DC->SetViewportOrg(Point(O.X - Left() - BorderWidth(), O.Y - Top() - BorderWidth()));
     DC->IntersectClipRect(0, 0, PW, PH);
     try {
         PaintParentSurface(Parent, *DC);

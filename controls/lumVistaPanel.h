@@ -49,8 +49,6 @@ public:
     // Copies Value's graphic; repaints only when the picture is what is shown (vgImage).
     void SetPicture(const TPicture& Value);
 
-    // The 3-D look; with new-style controls it turns a single border into a sunken edge.
-
     // Kept for form descriptions; the panel paints its whole client area itself, so bevels
     // and the parent's background never show through it.
     bool AutoSize() const { return autoSize_; }
@@ -85,7 +83,6 @@ private:
     // of Color1) over it with the opacity, and draws the result on Dest.
     void BlendOpacity(const TBitmap* Source, TCanvas& Dest);
     void DrawParentBackground(TCanvas& Canvas);
-    void Changed();
 
     TBorderStyle FBorderStyle = bsNone;
     bool FCenter = false;

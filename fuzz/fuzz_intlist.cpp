@@ -23,8 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     } catch (const EStreamError&) {
     } catch (const EStringListError&) {
     }
+    // A sorted list is in order, and holds a value twice only when duplicates are accepted.
+    const bool Strict = List.Duplicates() != dupAccept;
     for (int i = 1; i < List.Count(); ++i)
-        if (List.Sorted() && List.Get(i - 1) > List.Get(i))
+        if (List.Sorted() && (List.Get(i - 1) > List.Get(i) || (Strict && List.Get(i - 1) == List.Get(i))))
             __builtin_trap();
     return 0;
 }

@@ -32,8 +32,9 @@ enum : Cardinal { GRADIENT_FILL_RECT_H = 0, GRADIENT_FILL_RECT_V = 1 };
 // (GRADIENT_FILL_RECT_H) or top to bottom (GRADIENT_FILL_RECT_V). Row or column k of a
 // rectangle n pixels long gets c1 + (c2 - c1) * k / n of the 16-bit channels, so the first
 // line has exactly the first vertex's colour. Alpha is ignored. The origin and clip of DC
-// apply. Returns false for a null DC or mesh, an unknown mode or a vertex index out of range;
-// an empty rectangle paints nothing and counts as success.
+// apply. Returns false for a null DC, a null mesh or vertex array while NumMesh is not 0, an
+// unknown mode or a vertex index out of range; an empty rectangle paints nothing and counts as
+// success.
 bool GradientFill(TDeviceContext* DC, const TRIVERTEX* Vertex, Cardinal NumVertex, const void* Mesh,
                   Cardinal NumMesh, Cardinal Mode);
 

@@ -39,12 +39,18 @@ TEST_F(GradientWithoutService, ServiceCallFailsAndDrawsNothing)
         EXPECT_EQ(Bmp.Canvas().Pixel(1, y), clRed) << y;
 }
 
-// Binding happens once: the service showing up later changes nothing.
+// Binding happens once: the library is loaded on the first gradient and kept, although it
+// lacks the entry, and the service showing up later changes nothing.
 TEST_F(GradientWithoutService, StaysBoundToTheFallback)
 {
+    const HMODULE Library = LoadLibrary("msimg32.dll");
+    const int Loads = LibraryLoadCount(Library);
     GradientRect(&Bmp.DC(), Rect(0, 0, 3, 10), clBlack, clWhite, true);
+    EXPECT_EQ(LibraryLoadCount(Library), Loads + 1);
     SetLibraryEntriesHidden(false);
     GradientRect(&Bmp.DC(), Rect(0, 0, 3, 10), clWhite, clBlack, true);
+    EXPECT_EQ(LibraryLoadCount(Library), Loads + 1);
+    FreeLibrary(Library);
     EXPECT_EQ(Bmp.Canvas().Pixel(0, 0), RGB(230, 230, 230));
     EXPECT_FALSE(GradientRectFill(&Bmp.DC(), Rect(0, 0, 3, 10), clBlack, clWhite, true));
 }

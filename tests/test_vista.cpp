@@ -106,19 +106,26 @@ TEST(VistaPanel, OpacityBlendsOverTheParent)
         TvgStyle Style;
         Byte Opacity;
         int Parent;
-        int StylePixel; // the picture's grey for vgImage
+        int StylePixel; // the grey of the picture, or of the four colours (Color1 is the tint)
         int Expected;
         bool ParentPainted;
     };
     const TCase Cases[] = {
+        {vgVista, 0, 200, 100, 200, true},
+        {vgVista, 127, 200, 100, 150, true},
+        {vgGlass, 0, 200, 100, 200, true},
+        {vgGlass, 127, 200, 100, 150, true},
+        {vgSimple, 0, 200, 100, 200, true},
+        {vgSimple, 127, 200, 100, 150, true},
         {vgImage, 0, 200, 100, 200, true},
         {vgImage, 127, 200, 100, 150, true}, // 200 + floor(-100 * 127 / 256)
         {vgImage, 127, 100, 200, 149, true},
         {vgImage, 255, 200, 100, 100, false},
-        {vgAlpha, 0, 0, 0, 0, true},
-        {vgAlpha, 127, 0, 0, 126, true},  // towards white: floor(127 * 255 / 256)
-        {vgAlpha, 127, 255, 0, 255, true},
-        {vgAlpha, 255, 0, 0, 255, false}, // an opaque tint is Color1 itself
+        {vgAlpha, 0, 0, 255, 0, true},
+        {vgAlpha, 127, 0, 255, 126, true}, // towards white: floor(127 * 255 / 256)
+        {vgAlpha, 127, 255, 255, 255, true},
+        {vgAlpha, 127, 200, 0, 100, true}, // towards black: 200 + floor(127 * -200 / 256)
+        {vgAlpha, 255, 0, 255, 255, false}, // an opaque tint is Color1 itself
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(testing::Message() << "style " << int(C.Style) << " opacity " << int(C.Opacity));
@@ -132,6 +139,12 @@ TEST(VistaPanel, OpacityBlendsOverTheParent)
         P->SetFrames(frLeft);
         P->SetColorFrame(clRed);
         SetPicture(*P, 2, 2, [&](int, int) { return Grey(C.StylePixel); });
+        if (C.Style != vgImage) {
+            P->SetColor1(Grey(C.StylePixel));
+            P->SetColor2(Grey(C.StylePixel));
+            P->SetColor3(Grey(C.StylePixel));
+            P->SetColor4(Grey(C.StylePixel));
+        }
         auto B = Painted(*P);
         EXPECT_EQ(Parent.Paints > 0, C.ParentPainted);
         // The left line stops one pixel above the bottom.
@@ -141,22 +154,35 @@ TEST(VistaPanel, OpacityBlendsOverTheParent)
     }
 }
 
-// The parent paints in its own coordinates, shifted by the panel's position and cut at the
-// parent's client area (outside it the blend starts from black).
+// The parent paints in its own coordinates, shifted to where the panel's client area lies in
+// it (inside a border, if any) and cut at the parent's client area (outside it the blend
+// starts from black).
 TEST(VistaPanel, ParentShowsThroughAtThePanelsPlace)
 {
-    TPatternParent Parent;
-    Parent.SetBounds(0, 0, 8, 6);
-    Parent.Pattern = [](int X, int Y) { return RGB(X * 10, Y * 10, 50); };
-    auto* P = new TlumVistaPanel(&Parent);
-    P->SetBounds(5, 3, 6, 4);
-    P->SetOpacity(0);
-    auto B = Painted(*P);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 6; ++x) {
-            const bool InParent = 5 + x < 8 && 3 + y < 6;
-            EXPECT_EQ(At(*B, x, y), InParent ? RGB((5 + x) * 10, (3 + y) * 10, 50) : clBlack) << x << "," << y;
-        }
+    struct TCase {
+        TBorderStyle Border;
+        bool Ctl3D;
+        int Edge; // border width
+    };
+    for (const TCase& C : {TCase{bsNone, true, 0}, TCase{bsSingle, true, 2}, TCase{bsSingle, false, 1}}) {
+        SCOPED_TRACE(C.Edge);
+        TPatternParent Parent;
+        Parent.SetBounds(0, 0, 10, 8);
+        Parent.Pattern = [](int X, int Y) { return RGB(X * 10, Y * 10, 50); };
+        auto* P = new TlumVistaPanel(&Parent);
+        P->SetCtl3D(C.Ctl3D);
+        P->SetBorderStyle(C.Border);
+        P->SetBounds(5, 3, 6 + 2 * C.Edge, 4 + 2 * C.Edge);
+        P->SetOpacity(0);
+        ASSERT_EQ(P->ClientWidth(), 6);
+        auto B = Painted(*P);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 6; ++x) {
+                const int PX = 5 + C.Edge + x, PY = 3 + C.Edge + y;
+                const bool InParent = PX < 10 && PY < 8;
+                EXPECT_EQ(At(*B, x, y), InParent ? RGB(PX * 10, PY * 10, 50) : clBlack) << x << "," << y;
+            }
+    }
 }
 
 // The program's composition: a half-transparent glass bar over a panel with a tiled picture.
@@ -187,38 +213,44 @@ TEST(VistaPanel, GlassBarOverATiledPicture)
         }
 }
 
-// White over silver on 10 rows: the upper half runs from white toward silver, the lower half
-// starts from the knee 35 and is divided by the full height. Colour 3 = colour 4 = white, so
-// every pixel lies halfway (rounded down) between its row colour and 255.
+// Vista rows on 10 rows: the upper half runs from colour 1 toward colour 2, the lower half
+// starts from the knee and is divided by the full height. Colours 3 and 4 are one side colour,
+// so every pixel is the mean of its row colour and that colour, rounded down.
 TEST(VistaPanel, VistaRowsAndKnee)
 {
     struct TCase {
-        TColor Color1, Color2;
+        TColor Color1, Color2, Side;
         std::vector<std::pair<int, TColor>> Rows; // row -> row colour
     };
     const TCase Cases[] = {
-        {clWhite, clSilver, {{0, Grey(255)}, {4, Grey(205)}, {5, Grey(113)}, {9, Grey(176)}}},
+        // White over silver: the knee is 35.
+        {clWhite, clSilver, clWhite, {{0, Grey(255)}, {4, Grey(205)}, {5, Grey(113)}, {9, Grey(176)}}},
+        // A darker side colour: the mean still rounds down (255 and 0 give 127).
+        {clWhite, clSilver, clBlack, {{0, Grey(255)}, {5, Grey(113)}}},
         // Red rises: the knee is colour 2 itself.
-        {clBlack, Grey(100), {{5, Grey(100)}, {9, Grey(100)}}},
+        {clBlack, Grey(100), clWhite, {{5, Grey(100)}, {9, Grey(100)}}},
         // Red stays: the knee is extrapolated per channel and clamped (green 350 -> 255).
-        {clBlack, RGB(0, 100, 0), {{5, RGB(0, 178, 0)}, {9, RGB(0, 116, 0)}}},
+        {clBlack, RGB(0, 100, 0), clWhite, {{5, RGB(0, 178, 0)}, {9, RGB(0, 116, 0)}}},
+        // Clamped below too: 255 + (150 - 255) * 7 div 2 is -112, so the knee is 0.
+        {clWhite, Grey(150), clWhite, {{5, Grey(75)}, {9, Grey(135)}}},
     };
     for (const TCase& C : Cases) {
         TlumVistaPanel P;
         P.SetBounds(0, 0, 3, 10);
         P.SetColor1(C.Color1);
         P.SetColor2(C.Color2);
-        P.SetColor3(clWhite);
-        P.SetColor4(clWhite);
+        P.SetColor3(C.Side);
+        P.SetColor4(C.Side);
         auto B = Painted(P);
         for (const auto& [Row, V] : C.Rows) {
-            auto Half = [](int Ch) { return Ch + (255 - Ch) / 2; };
-            const TColor Expected = RGB(Half(GetRValue(V)), Half(GetGValue(V)), Half(GetBValue(V)));
+            auto Mean = [&](Byte (*Channel)(TColor)) { return (Channel(V) + Channel(C.Side)) / 2; };
+            const TColor Expected = RGB(Mean(GetRValue), Mean(GetGValue), Mean(GetBValue));
             for (int x = 0; x < 3; ++x)
                 EXPECT_EQ(At(*B, x, Row), Expected) << "row " << Row;
         }
     }
 }
+
 
 // Black rows, horizontal gradient from black to white: with Center the left half (rounded up)
 // is mirrored, and an odd width leaves the middle column with the last horizontal colour.
@@ -250,18 +282,31 @@ TEST(VistaPanel, VistaCenterMirrorsTheHorizontalGradient)
     }
 }
 
-// A 41-pixel bar computes a 40-row column (rows 0..19 toward silver, 20..39 from the knee 150)
-// and stretches it over 41 rows.
+// A 41-pixel bar computes a 40-row column (rows 0..19 toward colour 2, 20..39 from the knee)
+// and stretches it over 41 rows: panel row r shows column row r * 40 div 41.
 TEST(VistaPanel, GlassColumnIsOneRowShortAndStretched)
 {
+    struct TCase {
+        TColor Color1, Color2;
+        std::vector<std::pair<int, int>> Rows; // panel row -> grey
+    };
+    const TCase Cases[] = {
+        // White over silver: the knee is 150.
+        {clWhite, clSilver, {{0, 255}, {19, 199}, {20, 196}, {21, 171}, {39, 189}, {40, 190}}},
+        // Red rises, yet the knee is extrapolated (150): glass has no red test.
+        {clBlack, Grey(90), {{20, 85}, {21, 120}, {40, 92}}},
+    };
     TlumVistaPanel P;
     P.SetBounds(0, 0, 4, 41);
     P.SetStyle(vgGlass);
-    auto B = Painted(P);
-    const std::pair<int, int> Rows[] = {{0, 255}, {19, 199}, {20, 196}, {21, 171}, {39, 189}, {40, 190}};
-    for (const auto& [Row, V] : Rows)
-        for (int x = 0; x < 4; ++x)
-            EXPECT_EQ(At(*B, x, Row), Grey(V)) << "row " << Row;
+    for (const TCase& C : Cases) {
+        P.SetColor1(C.Color1);
+        P.SetColor2(C.Color2);
+        auto B = Painted(P);
+        for (const auto& [Row, V] : C.Rows)
+            for (int x = 0; x < 4; ++x)
+                EXPECT_EQ(At(*B, x, Row), Grey(V)) << "row " << Row;
+    }
 
     // System colours are resolved before their channels are taken.
     P.SetColor1(clBtnFace);
@@ -408,9 +453,15 @@ TEST(VistaPanel, WhichWritesRepaint)
     };
     const TCase Cases[] = {
         {"Picture, style vista", [&] { P.SetPicture(Pic); }, false},
+        {"Center unchanged", [&] { P.SetCenter(P.Center()); }, true},
         {"Color1 unchanged", [&] { P.SetColor1(P.Color1()); }, true},
+        {"Color2", [&] { P.SetColor2(clRed); }, true},
+        {"Color3", [&] { P.SetColor3(clRed); }, true},
+        {"Color4", [&] { P.SetColor4(clRed); }, true},
+        {"ColorFrame unchanged", [&] { P.SetColorFrame(P.ColorFrame()); }, true},
         {"Opacity unchanged", [&] { P.SetOpacity(P.Opacity()); }, true},
         {"Frames", [&] { P.SetFrames(frTop); }, true},
+        {"Style unchanged", [&] { P.SetStyle(P.Style()); }, true},
         {"BorderStyle unchanged", [&] { P.SetBorderStyle(bsNone); }, false},
         {"Style image", [&] { P.SetStyle(vgImage); }, true},
         {"Picture, style image", [&] { P.SetPicture(Pic); }, true},

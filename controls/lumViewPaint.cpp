@@ -190,7 +190,7 @@ void TlumCustomView::CopyParentBackground(TCanvas* C)
     // Parent client coordinates land where the view covers them; the view's client area
     // starts inside its border.
     const TPoint Org = C->GetViewportOrg();
-    C->SetViewportOrg(Point(Org.X - Left() - BorderWidth(), Org.Y - Top() - BorderWidth()));
+    C->SetViewportOrg(Point(Org.X - Left() - WindowEdgeWidth(), Org.Y - Top() - WindowEdgeWidth()));
     int PW = Parent->width(), PH = Parent->height();
     if (auto* P = dynamic_cast<TWinControl*>(Parent)) {
         PW = P->ClientWidth();

@@ -360,7 +360,7 @@ void TlumVistaPanel::DrawParentBackground(TCanvas& Canvas)
     // Line up the parent's client coordinates with the panel's and keep it inside its area. The
     // panel's client area starts inside its border, so the border counts toward the offset.
     const TPoint O = DC->ViewportOrg();
-    DC->SetViewportOrg(Point(O.X - Left() - BorderWidth(), O.Y - Top() - BorderWidth()));
+    DC->SetViewportOrg(Point(O.X - Left() - WindowEdgeWidth(), O.Y - Top() - WindowEdgeWidth()));
     DC->IntersectClipRect(0, 0, PW, PH);
     try {
         PaintParentSurface(Parent, *DC);

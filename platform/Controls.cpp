@@ -42,7 +42,7 @@ TAnchors AnchorsOf(const QWidget* W)
 TRect ClientRectOf(const QWidget* W)
 {
     if (const auto* C = dynamic_cast<const TWinControl*>(W)) {
-        const int B = C->BorderWidth();
+        const int B = C->WindowEdgeWidth();
         return Rect(B, B, B + C->ClientWidth(), B + C->ClientHeight());
     }
     return Rect(0, 0, W->width(), W->height());

@@ -67,11 +67,11 @@ public:
     TRect BoundsRect() const { return Rect(Left(), Top(), Left() + Width(), Top() + Height()); }
 
     // The client area lies inside the border; client coordinates start at its top-left.
-    int ClientWidth() const { return std::max(0, width() - 2 * BorderWidth()); }
-    int ClientHeight() const { return std::max(0, height() - 2 * BorderWidth()); }
+    int ClientWidth() const { return std::max(0, width() - 2 * WindowEdgeWidth()); }
+    int ClientHeight() const { return std::max(0, height() - 2 * WindowEdgeWidth()); }
     TRect ClientRect() const { return Rect(0, 0, ClientWidth(), ClientHeight()); }
     void SetClientSize(int W, int H);
-    int BorderWidth() const { return borderWidth_; }
+    int WindowEdgeWidth() const { return borderWidth_; }
     // Client coordinates of a point given in widget coordinates, and back.
     TPoint WidgetToClient(QPoint P) const { return Point(P.x() - borderWidth_, P.y() - borderWidth_); }
     QPoint ClientToWidget(TPoint P) const { return QPoint(P.X + borderWidth_, P.Y + borderWidth_); }

@@ -29,7 +29,7 @@ TEST(ViewModel, StartsWithTheDocumentedValues)
     EXPECT_EQ(V.ColorLines(), clSilver);
     EXPECT_EQ(V.ColorSel(), ColorToRGB(clHighlight));
     EXPECT_EQ(V.BorderStyle(), bsSingle);
-    EXPECT_EQ(V.BorderWidth(), 2) << "a single border is a sunken client edge";
+    EXPECT_EQ(V.WindowEdgeWidth(), 2) << "a single border is a sunken client edge";
     EXPECT_EQ(V.Selected(), -1);
     EXPECT_EQ(V.HotIdx, -1);
     EXPECT_EQ(V.ViewIdx, -1);

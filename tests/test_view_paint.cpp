@@ -406,8 +406,8 @@ TEST(ViewPaint, TransparentViewShowsItsParentUnderItself)
         V->SetTransparent(true);
         TBitmap B;
         V->PaintTo(B);
-        const int X = 50 - 30 - V->BorderWidth();
-        EXPECT_EQ(Px(B, X, 10), clRed) << V->BorderWidth();
+        const int X = 50 - 30 - V->WindowEdgeWidth();
+        EXPECT_EQ(Px(B, X, 10), clRed) << V->WindowEdgeWidth();
         EXPECT_EQ(Px(B, X - 1, 10), clWhite);
         EXPECT_EQ(Px(B, X + 1, 10), clWhite);
     }

@@ -424,12 +424,12 @@ TEST(VistaPanel, BorderFollowsStyleAndCtl3D)
     P.SetBounds(0, 0, 20, 10);
     EXPECT_EQ(P.ClientWidth(), 20);
     P.SetBorderStyle(bsSingle);
-    EXPECT_EQ(P.BorderWidth(), 2); // the sunken client edge
+    EXPECT_EQ(P.WindowEdgeWidth(), 2); // the sunken client edge
     EXPECT_EQ(P.ClientWidth(), 16);
     P.SetCtl3D(false);
-    EXPECT_EQ(P.BorderWidth(), 1);
+    EXPECT_EQ(P.WindowEdgeWidth(), 1);
     P.SetBorderStyle(bsNone);
-    EXPECT_EQ(P.BorderWidth(), 0);
+    EXPECT_EQ(P.WindowEdgeWidth(), 0);
 }
 
 // Every write of a look property repaints, also of an unchanged value; a picture repaints only

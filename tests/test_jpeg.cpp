@@ -26,9 +26,10 @@ TRGB24 Px(const TBitmap& B, int X, int Y)
     return reinterpret_cast<const TRGB24*>(B.ScanLine(Y))[X];
 }
 
-TBytes Solid(TFixtureColor Color, std::vector<int> Channels, int W = 16, int H = 16)
+TBytes Solid(TFixtureColor Color, std::vector<int> Channels, int W = 16, int H = 16, bool AdobeMarker = true)
 {
     TJpegFixture Fixture;
+    Fixture.AdobeMarker = AdobeMarker;
     Fixture.Width = W;
     Fixture.Height = H;
     Fixture.Color = Color;
@@ -102,13 +103,14 @@ TEST(JPEGImage, DecodesIntoBlueGreenRedBytesForEveryColourSpace)
         TBytes Data;
         int R, G, B;
     };
-    // CMYK and YCCK files carry the Adobe marker, so their samples are inverted (255 = no ink).
+    // With Adobe's marker CMYK and YCCK samples are inverted (255 = no ink); without it 0 is no ink.
     const Case Cases[] = {
         {"RGB", Solid(TFixtureColor::Rgb, {200, 50, 10}), 200, 50, 10},
         {"grayscale", Solid(TFixtureColor::Gray, {90}), 90, 90, 90},
         {"CMYK", Solid(TFixtureColor::Cmyk, {255, 0, 255, 200}), 200, 0, 200},
         {"YCCK", Solid(TFixtureColor::Ycck, {255, 0, 255, 200}), 200, 0, 200},
         {"CMYK half black", Solid(TFixtureColor::Cmyk, {255, 255, 0, 128}), 128, 128, 0},
+        {"CMYK without Adobe marker", Solid(TFixtureColor::Cmyk, {0, 255, 0, 55}, 16, 16, false), 200, 0, 200},
     };
     for (const Case& C : Cases) {
         TJPEGImage Jpeg;

@@ -50,15 +50,14 @@ void PutWord(TBytes& Data, long Offset, int Value)
 // While set, every allocation of this many bytes or more fails.
 std::size_t FailAllocationsFrom = 0;
 
-bool AllocationFails(std::size_t Size)
-{
-    return FailAllocationsFrom != 0 && Size >= FailAllocationsFrom;
-}
-
 } // namespace
 
 #ifndef __SANITIZE_ADDRESS__
 // Allocation failures on demand, in front of glibc's allocator (the sanitizer build has its own).
+static bool AllocationFails(std::size_t Size)
+{
+    return FailAllocationsFrom != 0 && Size >= FailAllocationsFrom;
+}
 extern "C" void* __libc_malloc(std::size_t Size);
 extern "C" void* __libc_realloc(void* Block, std::size_t Size);
 extern "C" void* malloc(std::size_t Size) noexcept

@@ -35,7 +35,8 @@ void BoxTable(int S, int D, std::vector<int>& Start, std::vector<int>& Size)
     long double Prev = 0;
     for (int i = 0; i < D; ++i) {
         const long double Next = std::trunc(static_cast<long double>(i + 1) * Scale);
-        // The float scale may lie a hair above S / D; the clamp keeps the last box inside.
+        // The float scale may lie a hair above S / D; below 2^24 source pixels that never moves
+        // a box end past S, and the clamp keeps longer runs inside too.
         const int N = std::min(static_cast<int>(Next - Prev), S - Pos);
         Start[i] = Pos;
         Size[i] = N;

@@ -166,11 +166,6 @@ int main(int argc, char** argv)
     SetMessageBoxHandler([&](const std::string&, const std::string&) { ++Failed; });
 
     auto F = CreateForm<TfrmMain>();
-    std::unique_ptr<TJPEGImage> OwnJpeg;
-    if (!F->JpegImage) {
-        OwnJpeg = std::make_unique<TJPEGImage>();
-        F->JpegImage = OwnJpeg.get();
-    }
     F->MaxThumbW = 255;
     F->MaxThumbH = 255;
 
@@ -204,8 +199,6 @@ int main(int argc, char** argv)
         BestProgram = std::min(BestProgram, Seconds(T1 - T0));
         BestBare = std::min(BestBare, Seconds(T2 - T1));
     }
-    if (OwnJpeg)
-        F->JpegImage = nullptr;
 
     const double N = static_cast<double>(Samples.size());
     std::printf("%zu pictures below %s (%d not loadable), best of %d rounds\n", Samples.size(), Folder.c_str(),

@@ -1,10 +1,9 @@
 // Picture files from outside: the header probe and the JPEG image object on any bytes end in a
 // size, a picture or a clean error.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
+#include <sys/mman.h>
 #include <vector>
 
 #include <jpeglib.h>
@@ -16,16 +15,15 @@
 
 namespace {
 
+// The probe reads a named file. An anonymous in-memory file, named through /proc, leaves
+// nothing behind however the run ends.
 const std::string& ProbeFile()
 {
     static const std::string Name = [] {
-        char Pattern[] = "/tmp/fuzz-jpeg-XXXXXX";
-        const int Fd = mkstemp(Pattern);
+        const int Fd = memfd_create("fuzz-jpeg", 0);
         if (Fd < 0)
             std::abort();
-        close(Fd);
-        std::atexit([] { std::remove(ProbeFile().c_str()); });
-        return std::string(Pattern);
+        return "/proc/self/fd/" + std::to_string(Fd);
     }();
     return Name;
 }

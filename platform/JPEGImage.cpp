@@ -171,14 +171,51 @@ bool Decode(const TDecodeJob& Job, TJpegError& Err)
     return true;
 }
 
+// Where the encoder writes: a malloc'd buffer that doubles when full. libjpeg's own memory
+// destination frees its old buffer on growth but reports the new one only when the file is
+// finished, so after an error half-way nobody could free the right block; this one always
+// points at the live buffer, which the caller frees on every path.
+struct TOutput {
+    jpeg_destination_mgr Pub; // first, so that libjpeg's dest pointer is also a pointer to this
+    unsigned char* Buffer;
+    std::size_t Capacity;
+};
+
+// Gives the encoder room after the Used bytes already written, keeping them.
+void GrowOutput(j_compress_ptr Info, std::size_t Used)
+{
+    auto* Out = reinterpret_cast<TOutput*>(Info->dest);
+    const std::size_t Capacity = Out->Capacity ? Out->Capacity * 2 : 16384;
+    auto* Bigger = static_cast<unsigned char*>(std::realloc(Out->Buffer, Capacity));
+    if (!Bigger)
+        FailWith(reinterpret_cast<j_common_ptr>(Info), "JPEG error: out of memory");
+    Out->Buffer = Bigger;
+    Out->Capacity = Capacity;
+    Out->Pub.next_output_byte = Bigger + Used;
+    Out->Pub.free_in_buffer = Capacity - Used;
+}
+
+void InitOutput(j_compress_ptr Info)
+{
+    GrowOutput(Info, 0);
+}
+
+// Called when the buffer is full, whatever free_in_buffer says.
+boolean EmptyOutput(j_compress_ptr Info)
+{
+    GrowOutput(Info, reinterpret_cast<TOutput*>(Info->dest)->Capacity);
+    return TRUE;
+}
+
+void TermOutput(j_compress_ptr) {}
+
 struct TEncodeJob {
     const Byte* Row0;
     std::ptrdiff_t RowStep;
     int Width;
     int Height;
     int Quality;
-    unsigned char* Out; // malloc'd by libjpeg's memory destination
-    unsigned long OutSize;
+    TOutput Out; // its buffer belongs to the caller, also when encoding fails
 };
 
 bool Encode(TEncodeJob& Job, TJpegError& Err)
@@ -188,12 +225,13 @@ bool Encode(TEncodeJob& Job, TJpegError& Err)
     Info.err = &Err.Pub;
     if (setjmp(Err.Jump)) {
         jpeg_destroy_compress(&Info);
-        std::free(Job.Out);
-        Job.Out = nullptr;
         return false;
     }
     jpeg_create_compress(&Info);
-    jpeg_mem_dest(&Info, &Job.Out, &Job.OutSize);
+    Job.Out.Pub.init_destination = InitOutput;
+    Job.Out.Pub.empty_output_buffer = EmptyOutput;
+    Job.Out.Pub.term_destination = TermOutput;
+    Info.dest = &Job.Out.Pub;
     Info.image_width = static_cast<JDIMENSION>(Job.Width);
     Info.image_height = static_cast<JDIMENSION>(Job.Height);
     Info.input_components = 3;
@@ -327,11 +365,12 @@ void TJPEGImage::Compress()
         throw EJPEG("JPEG error: cannot compress an empty picture");
     TJpegError Err;
     InitError(Err);
-    TEncodeJob Job{bitmap_->ScanLine(0), RowStep(*bitmap_), bitmap_->Width(), bitmap_->Height(), quality_, nullptr, 0};
-    if (!Encode(Job, Err))
+    TEncodeJob Job{bitmap_->ScanLine(0), RowStep(*bitmap_), bitmap_->Width(), bitmap_->Height(), quality_, {}};
+    const bool Done = Encode(Job, Err);
+    const std::unique_ptr<unsigned char, decltype(&std::free)> Buffer(Job.Out.Buffer, &std::free);
+    if (!Done)
         throw EJPEG(Err.Message);
-    const std::unique_ptr<unsigned char, decltype(&std::free)> Out(Job.Out, &std::free);
-    data_.assign(Out.get(), Out.get() + Job.OutSize);
+    data_.assign(Buffer.get(), Buffer.get() + (Job.Out.Capacity - Job.Out.Pub.free_in_buffer));
 }
 
 void TJPEGImage::SaveToStream(TStream& Stream)

@@ -9,7 +9,8 @@ mkdir -p "$dest/debs" "$dest/photos"
 cd "$dest/debs"
 for pkg in plasma-workspace-wallpapers mate-backgrounds; do
     if ! ls "${pkg}"_*.deb >/dev/null 2>&1; then
-        apt-get download "$pkg"
+        # A fresh machine has no package lists yet.
+        apt-get download "$pkg" || { apt-get update && apt-get download "$pkg"; }
     fi
 done
 for deb in ./*.deb; do

@@ -26,9 +26,10 @@ TRGB24 Px(const TBitmap& B, int X, int Y)
     return reinterpret_cast<const TRGB24*>(B.ScanLine(Y))[X];
 }
 
-TBytes Solid(TFixtureColor Color, std::vector<int> Channels, int W = 16, int H = 16)
+TBytes Solid(TFixtureColor Color, std::vector<int> Channels, int W = 16, int H = 16, bool AdobeMarker = true)
 {
     TJpegFixture Fixture;
+    Fixture.AdobeMarker = AdobeMarker;
     Fixture.Width = W;
     Fixture.Height = H;
     Fixture.Color = Color;
@@ -46,7 +47,28 @@ void PutWord(TBytes& Data, long Offset, int Value)
 
 #define EXPECT_NEAR_BYTE(Actual, Expected) EXPECT_NEAR(static_cast<int>(Actual), (Expected), 3)
 
+// While set, every allocation of this many bytes or more fails.
+std::size_t FailAllocationsFrom = 0;
+
 } // namespace
+
+#ifndef __SANITIZE_ADDRESS__
+// Allocation failures on demand, in front of glibc's allocator (the sanitizer build has its own).
+static bool AllocationFails(std::size_t Size)
+{
+    return FailAllocationsFrom != 0 && Size >= FailAllocationsFrom;
+}
+extern "C" void* __libc_malloc(std::size_t Size);
+extern "C" void* __libc_realloc(void* Block, std::size_t Size);
+extern "C" void* malloc(std::size_t Size) noexcept
+{
+    return AllocationFails(Size) ? nullptr : __libc_malloc(Size);
+}
+extern "C" void* realloc(void* Block, std::size_t Size) noexcept
+{
+    return AllocationFails(Size) ? nullptr : __libc_realloc(Block, Size);
+}
+#endif
 
 TEST(JPEGImage, ScaledSizesRoundUpAsLibjpegComputes)
 {
@@ -80,13 +102,14 @@ TEST(JPEGImage, DecodesIntoBlueGreenRedBytesForEveryColourSpace)
         TBytes Data;
         int R, G, B;
     };
-    // CMYK and YCCK files carry the Adobe marker, so their samples are inverted (255 = no ink).
+    // With Adobe's marker CMYK and YCCK samples are inverted (255 = no ink); without it 0 is no ink.
     const Case Cases[] = {
         {"RGB", Solid(TFixtureColor::Rgb, {200, 50, 10}), 200, 50, 10},
         {"grayscale", Solid(TFixtureColor::Gray, {90}), 90, 90, 90},
         {"CMYK", Solid(TFixtureColor::Cmyk, {255, 0, 255, 200}), 200, 0, 200},
         {"YCCK", Solid(TFixtureColor::Ycck, {255, 0, 255, 200}), 200, 0, 200},
         {"CMYK half black", Solid(TFixtureColor::Cmyk, {255, 255, 0, 128}), 128, 128, 0},
+        {"CMYK without Adobe marker", Solid(TFixtureColor::Cmyk, {0, 255, 0, 55}, 16, 16, false), 200, 0, 200},
     };
     for (const Case& C : Cases) {
         TJPEGImage Jpeg;
@@ -149,6 +172,59 @@ TEST(JPEGImage, EncodesBaselineAtTheGivenQualityWithDefaultSettings)
     Canvas.SetSize(50, 50);
     In.Draw(Canvas.Canvas(), 2, 3);
     EXPECT_EQ(Px(Canvas, 2 + 20, 3 + 15).G, Px(Back, 20, 15).G);
+}
+
+TEST(JPEGImage, EncodedFileIsLibjpegsOwnAlsoWhenTheOutputOutgrowsItsFirstBuffers)
+{
+    // Noise compresses badly: the file is several times the size of the first output buffers.
+    const auto Noise = [](int X, int Y, int C) {
+        std::uint32_t H = (X * 73856093u) ^ (Y * 19349663u) ^ (C * 83492791u);
+        H = (H ^ (H >> 13)) * 0x5BD1E995u;
+        return static_cast<int>((H ^ (H >> 15)) & 0xFF);
+    };
+    TBitmap Src;
+    Src.SetSize(255, 255);
+    for (int y = 0; y < 255; ++y)
+        for (int x = 0; x < 255; ++x)
+            reinterpret_cast<TRGB24*>(Src.ScanLine(y))[x] =
+                TRGB24{Byte(Noise(x, y, 2)), Byte(Noise(x, y, 1)), Byte(Noise(x, y, 0))};
+    TJPEGImage Out;
+    Out.Assign(Src);
+    Out.SetCompressionQuality(80);
+    TMemoryStream S;
+    Out.SaveToStream(S);
+
+    TJpegFixture Same;
+    Same.Width = 255;
+    Same.Height = 255;
+    Same.Quality = 80;
+    Same.Sample = Noise;
+    const TBytes Expected = MakeJpeg(Same);
+    ASSERT_GT(Expected.size(), 40000u);
+    EXPECT_TRUE(TBytes(S.Memory(), S.Memory() + S.Size()) == Expected);
+}
+
+TEST(JPEGImage, RunningOutOfMemoryWhileTheOutputGrowsIsAnError)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "allocation failures are made in front of glibc's allocator";
+#endif
+    // Noise needs well over 32 KiB, so the output buffer has grown once or more before a growth
+    // to 32 KiB or beyond fails; the error must free the live buffer, and only that one.
+    TBitmap Src;
+    Src.SetSize(255, 255);
+    std::mt19937 Random(3);
+    for (int y = 0; y < 255; ++y)
+        for (int x = 0; x < 255 * 3; ++x)
+            Src.ScanLine(y)[x] = static_cast<Byte>(Random());
+    TJPEGImage Out;
+    Out.Assign(Src);
+    Out.SetCompressionQuality(80);
+    FailAllocationsFrom = 32768;
+    EXPECT_THROW(Out.Compress(), EJPEG);
+    FailAllocationsFrom = 0;
+    Out.Compress();
+    EXPECT_GT(Out.Data().size(), 32768u);
 }
 
 TEST(JPEGImage, LoadErrorsRaiseAndLeaveTheImageEmpty)

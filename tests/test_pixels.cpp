@@ -73,6 +73,17 @@ TEST(ShrinkBitmap, ThreeHundredToOneHundredAveragesAlignedThreeByThreeBoxes)
         }
 }
 
+TEST(ShrinkBitmap, BoxesComeFromTheScaleRoundedToAFloat)
+{
+    // 5 to 3: the float scale 1.6666666 puts the third box end at trunc(4.9999998) = 4, so the
+    // boxes are 1, 2 and 1 columns wide and column 4 is left out; exact boxes would be 1, 2, 2.
+    TBitmap Src, Dest;
+    Fill(Src, 5, 1, [](int x, int) { return Gray(x == 3 ? 100 : x == 4 ? 200 : 0); });
+    Dest.SetSize(3, 1);
+    ShrinkBitmap(Src, Dest);
+    EXPECT_EQ(Px(Dest, 2, 0).G, BoxAverage(100, 1));
+}
+
 TEST(ShrinkBitmap, WhiteComesOutAs254ForEveryBoxSize)
 {
     struct Case { int SW, SH, DW, DH; };
@@ -227,6 +238,17 @@ TEST(ShadeBitmap, TenRowsBlackToWhiteGives56InRowFive)
     }
     EXPECT_EQ(Px(B, 1, 0).G, 0);
     EXPECT_EQ(Px(B, 1, 9).G, 0);
+}
+
+TEST(ShadeBitmap, RoundsTheStrengthHalfUpAndPutsC2AtTheTop)
+{
+    TBitmap B;
+    Fill(B, 3, 10, [](int, int) { return Gray(0); });
+    ShadeBitmap(B, 5, clBlack, clWhite);
+    // Row 1: m = round(0.5) = 1, a = 254, row colour 255 + (-255 div 10) = 230, so black becomes
+    // 230 + floor(-230 * 254 / 256) = 1. Truncating m (a = 255) or starting from C1 at the top
+    // (row colour 25) would both give 0.
+    EXPECT_EQ(Px(B, 1, 1).G, 1);
 }
 
 TEST(ShadeBitmap, ChannelsFollowTheColourBytes)

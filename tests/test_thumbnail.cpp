@@ -45,10 +45,6 @@ protected:
     void SetUp() override
     {
         F = CreateForm<TfrmMain>();
-        if (!F->JpegImage) {
-            F->JpegImage = new TJPEGImage;
-            OwnJpeg = true;
-        }
         F->MaxThumbW = 255;
         F->MaxThumbH = 255;
         SetMessageBoxHandler([this](const std::string&, const std::string& Text) { Messages.push_back(Text); });
@@ -58,10 +54,6 @@ protected:
     {
         SetMessageBoxHandler({});
         SetNowSource({});
-        if (OwnJpeg) {
-            delete F->JpegImage;
-            F->JpegImage = nullptr;
-        }
         F.reset();
     }
 
@@ -95,7 +87,6 @@ protected:
     }
 
     TFormPtr<TfrmMain> F;
-    bool OwnJpeg = false;
     TScratchDir Dir;
     std::vector<std::string> Messages;
     double Clock = 45000.0;

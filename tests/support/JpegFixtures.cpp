@@ -35,6 +35,7 @@ TBytes MakeJpeg(const TJpegFixture& Fixture)
     if (Fixture.Color == TFixtureColor::Ycck)
         jpeg_set_colorspace(&Info, JCS_YCCK);
     jpeg_set_quality(&Info, Fixture.Quality, TRUE);
+    Info.write_Adobe_marker = Info.write_Adobe_marker && Fixture.AdobeMarker;
     if (Fixture.Progressive)
         jpeg_simple_progression(&Info);
     jpeg_start_compress(&Info, TRUE);

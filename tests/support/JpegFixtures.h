@@ -18,6 +18,8 @@ struct TJpegFixture {
     int Quality = 90;
     // Sample of channel C (R, G, B; or the grey value; or C, M, Y, K as stored) at (X, Y).
     std::function<int(int X, int Y, int C)> Sample;
+    // Whether a CMYK or YCCK file carries Adobe's marker, which says its samples are inverted.
+    bool AdobeMarker = true;
 };
 
 // Encodes the picture described by Fixture; a plain grey ramp when Sample is empty.

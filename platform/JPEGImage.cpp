@@ -93,6 +93,10 @@ bool ReadHeader(THeaderJob& Job, TJpegError& Err)
     jpeg_read_header(&Info, TRUE);
     if (!SupportedColorSpace(Info.jpeg_color_space))
         FailWith(reinterpret_cast<j_common_ptr>(&Info), "JPEG error: unsupported colour space");
+    // Newer libjpeg builds accept 12-bit headers and fail only in the pixel data; refusing
+    // them here keeps such a file a load failure, which skips it.
+    if (Info.data_precision != 8)
+        FailWith(reinterpret_cast<j_common_ptr>(&Info), "JPEG error: unsupported data precision");
     for (int i = 0; i < 4; ++i) {
         Info.scale_num = 1;
         Info.scale_denom = 1u << i;

@@ -6,12 +6,12 @@
 #include <sys/mman.h>
 #include <vector>
 
-#include <jpeglib.h>
 
 #include "app/mainThumbnail.h"
 #include "platform/Exceptions.h"
 #include "platform/JPEGImage.h"
 #include "platform/Streams.h"
+#include "tests/support/JpegFixtures.h"
 
 namespace {
 
@@ -67,35 +67,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
 std::vector<std::string> FuzzSeeds()
 {
     std::vector<std::string> Seeds;
-    for (bool Progressive : {false, true}) {
-        jpeg_compress_struct Info;
-        jpeg_error_mgr Err;
-        Info.err = jpeg_std_error(&Err);
-        jpeg_create_compress(&Info);
-        unsigned char* Out = nullptr;
-        unsigned long OutSize = 0;
-        jpeg_mem_dest(&Info, &Out, &OutSize);
-        Info.image_width = 24;
-        Info.image_height = 17;
-        Info.input_components = 3;
-        Info.in_color_space = JCS_RGB;
-        jpeg_set_defaults(&Info);
-        jpeg_set_quality(&Info, 80, TRUE);
-        if (Progressive)
-            jpeg_simple_progression(&Info);
-        jpeg_start_compress(&Info, TRUE);
-        std::vector<JSAMPLE> Row(24 * 3);
-        while (Info.next_scanline < Info.image_height) {
-            for (size_t i = 0; i < Row.size(); ++i)
-                Row[i] = static_cast<JSAMPLE>(i * 11 + Info.next_scanline * 5);
-            JSAMPROW Rows[1] = {Row.data()};
-            jpeg_write_scanlines(&Info, Rows, 1);
+    for (TFixtureColor Color : {TFixtureColor::Rgb, TFixtureColor::Gray, TFixtureColor::Cmyk})
+        for (bool Progressive : {false, true}) {
+            TJpegFixture Fixture;
+            Fixture.Width = 24;
+            Fixture.Height = 17;
+            Fixture.Color = Color;
+            Fixture.Progressive = Progressive;
+            const TBytes Jpeg = MakeJpeg(Fixture);
+            Seeds.push_back(std::string(1, static_cast<char>(Seeds.size() % 4)) +
+                            std::string(Jpeg.begin(), Jpeg.end()));
         }
-        jpeg_finish_compress(&Info);
-        jpeg_destroy_compress(&Info);
-        Seeds.push_back(std::string(1, static_cast<char>(Progressive ? 1 : 0)) +
-                        std::string(reinterpret_cast<char*>(Out), OutSize));
-        std::free(Out);
-    }
     return Seeds;
 }

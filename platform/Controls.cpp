@@ -190,9 +190,13 @@ void AlignChildren(QWidget* Parent, TRect R)
     std::vector<QWidget*> ByKind[6];
     for (QObject* O : Parent->children()) {
         auto* W = qobject_cast<QWidget*>(O);
-        if (!W || W->isWindow() || W->isHidden())
+        if (!W || W->isWindow())
             continue;
-        ByKind[static_cast<int>(AlignOf(W))].push_back(W);
+        // A hidden control gives up its aligned place, but keeps following its anchors so that
+        // it shows up in the right place.
+        const TAlign A = AlignOf(W);
+        if (A == alNone || !W->isHidden())
+            ByKind[static_cast<int>(A)].push_back(W);
     }
     // Within one kind, the control nearest to its edge goes first, ties in creation order.
     std::stable_sort(ByKind[1].begin(), ByKind[1].end(), [](QWidget* A, QWidget* B) { return A->y() < B->y(); });
@@ -695,11 +699,20 @@ void TWinControl::paintEvent(QPaintEvent*)
 void TWinControl::childEvent(QChildEvent* E)
 {
     QWidget::childEvent(E);
+    if (E->added() && E->child()->isWidgetType())
+        E->child()->installEventFilter(this);
     if (E->added() || E->removed())
         Realign();
 }
 
-void TWinControl::changeEvent(QEvent* E) { QWidget::changeEvent(E); }
+bool TWinControl::eventFilter(QObject* Watched, QEvent* E)
+{
+    // Showing or hiding an aligned child changes the room left to its siblings.
+    const bool Shown = E->type() == QEvent::ShowToParent || E->type() == QEvent::HideToParent;
+    if (Shown && Watched->parent() == this && AlignOf(static_cast<QWidget*>(Watched)) != alNone)
+        Realign();
+    return QWidget::eventFilter(Watched, E);
+}
 
 void TWinControl::PaintBorder(QPainter& P)
 {

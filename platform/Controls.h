@@ -201,7 +201,7 @@ protected:
     void moveEvent(QMoveEvent* E) override;
     void paintEvent(QPaintEvent* E) override;
     void childEvent(QChildEvent* E) override;
-    void changeEvent(QEvent* E) override;
+    bool eventFilter(QObject* Watched, QEvent* E) override;
 
     // Draws the border the creation parameters asked for.
     void PaintBorder(QPainter& P);

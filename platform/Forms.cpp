@@ -65,8 +65,6 @@ void TForm::SetModalResult(int R)
         modalQuit_();
 }
 
-bool TForm::eventFilter(QObject* Watched, QEvent* E) { return QWidget::eventFilter(Watched, E); }
-
 void TForm::closeEvent(QCloseEvent* E)
 {
     if (modalQuit_) {

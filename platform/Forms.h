@@ -36,7 +36,6 @@ public:
     void DoDestroy();
 
 protected:
-    bool eventFilter(QObject* Watched, QEvent* E) override;
     void closeEvent(QCloseEvent* E) override;
 
 private:

@@ -139,6 +139,29 @@ TEST(ControlLayout, AlignedChildrenFillInPlatformOrder)
     EXPECT_EQ(Nested->BoundsRect(), Rect(0, 265, 370, 270));
 }
 
+TEST(ControlLayout, HiddenChildrenGiveUpTheirPlaceAndAnchorsStillFollow)
+{
+    TForm Form;
+    Form.SetBounds(0, 0, 300, 200);
+    auto* Bottom = new TPanel(&Form);
+    Bottom->SetHeight(20);
+    Bottom->SetAlign(alBottom);
+    auto* Client = new TPanel(&Form);
+    Client->SetAlign(alClient);
+    auto* Anchored = new TPanel(&Form);
+    Anchored->SetBounds(250, 150, 20, 20);
+    Anchored->SetAnchors(akRight | akBottom);
+    Form.show();
+    Bottom->SetVisible(false);
+    EXPECT_EQ(Client->BoundsRect(), Rect(0, 0, 300, 200));
+    Anchored->SetVisible(false);
+    Form.SetClientSize(400, 300);
+    EXPECT_EQ(Anchored->BoundsRect(), Rect(350, 250, 370, 270));
+    Bottom->SetVisible(true);
+    EXPECT_EQ(Client->BoundsRect(), Rect(0, 0, 400, 280));
+    EXPECT_EQ(Bottom->BoundsRect(), Rect(0, 280, 400, 300));
+}
+
 TEST(ScrollBarParams, PageIsPartOfMax)
 {
     TScrollBar B(nullptr, sbVertical);

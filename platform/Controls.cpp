@@ -257,6 +257,8 @@ TWinControl::TWinControl(QWidget* Parent) : QWidget(Parent)
     if (auto* P = ParentControl()) {
         font_ = P->Font();
         QWidget::setFont(font_.ToQFont());
+        // Controls built while their form is being built are loading with it.
+        loading_ = P->Loading();
     }
 }
 

@@ -162,6 +162,20 @@ TEST(ControlLayout, HiddenChildrenGiveUpTheirPlaceAndAnchorsStillFollow)
     EXPECT_EQ(Bottom->BoundsRect(), Rect(0, 280, 400, 300));
 }
 
+TEST(ControlLayout, ControlsBuiltByAFormAreLoadingUntilFormCreate)
+{
+    class Built : public TForm {
+    public:
+        TPanel* Panel = new TPanel(this);
+        bool LoadingAtCreate = false;
+        void FormCreate(TObject*) override { LoadingAtCreate = Panel->Loading(); }
+    };
+    auto F = CreateForm<Built>();
+    EXPECT_FALSE(F->LoadingAtCreate);
+    Built Unmade;
+    EXPECT_TRUE(Unmade.Panel->Loading());
+}
+
 TEST(ScrollBarParams, PageIsPartOfMax)
 {
     TScrollBar B(nullptr, sbVertical);

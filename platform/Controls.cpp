@@ -583,11 +583,10 @@ void TWinControl::mouseDoubleClickEvent(QMouseEvent* E)
 {
     Guarded([&] {
         // The second press of a double click: the double click first, then the press itself.
+        // Its release is no click: only a plain press starts one.
         const TPoint P = WidgetToClient(E->position().toPoint());
-        if (E->button() == Qt::LeftButton) {
-            pressedInside_ = true;
+        if (E->button() == Qt::LeftButton)
             DblClick();
-        }
         MouseDown(ButtonOf(E->button()), ShiftStateOf(E->modifiers(), E->buttons()) | ssDouble, P.X, P.Y);
     });
 }

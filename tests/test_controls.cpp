@@ -81,8 +81,9 @@ TEST(ControlInput, DoubleClickComesBeforeTheSecondPressWhichCarriesDouble)
     QTest::mouseClick(F.R, Qt::LeftButton, Qt::NoModifier, QPoint(11, 11));
     QTest::mouseDClick(F.R, Qt::LeftButton, Qt::NoModifier, QPoint(11, 11));
     QTest::mouseRelease(F.R, Qt::LeftButton, Qt::NoModifier, QPoint(11, 11));
+    // The release that ends a double click is no click of its own.
     EXPECT_EQ(F.R->Log, (std::vector<std::string>{"down 0 l 10,10", "click", "up  10,10", "dblclick",
-                                                  "down 0 ld 10,10", "click", "up  10,10"}));
+                                                  "down 0 ld 10,10", "up  10,10"}));
 }
 
 TEST(ControlInput, ModifiersAndButtonsMapToShiftState)

@@ -591,8 +591,18 @@ void TWinControl::mouseDoubleClickEvent(QMouseEvent* E)
     });
 }
 
+bool TWinControl::KeyIsPassingBy() const
+{
+    const QWidget* Focus = QApplication::focusWidget();
+    return Focus && Focus != this && isAncestorOf(Focus);
+}
+
 void TWinControl::keyPressEvent(QKeyEvent* E)
 {
+    if (KeyIsPassingBy()) {
+        E->ignore();
+        return;
+    }
     Guarded([&] {
         Word Key = VirtualKeyOf(E->key());
         if (Key == 0) {
@@ -606,13 +616,15 @@ void TWinControl::keyPressEvent(QKeyEvent* E)
                 return;
         }
         KeyDown(Key, Shift);
-        if (Key != 0)
-            E->ignore();
     });
 }
 
 void TWinControl::keyReleaseEvent(QKeyEvent* E)
 {
+    if (KeyIsPassingBy()) {
+        E->ignore();
+        return;
+    }
     Guarded([&] {
         Word Key = VirtualKeyOf(E->key());
         if (Key == 0) {
@@ -620,8 +632,6 @@ void TWinControl::keyReleaseEvent(QKeyEvent* E)
             return;
         }
         KeyUp(Key, ShiftStateOf(E->modifiers(), Qt::NoButton));
-        if (Key != 0)
-            E->ignore();
     });
 }
 

@@ -208,6 +208,9 @@ protected:
     void MarkDestroying() { destroying_ = true; }
 
 private:
+    // Qt hands a key that a focused child left unused on to its parents; here only the
+    // focused control sees a key, as on the original platform.
+    bool KeyIsPassingBy() const;
     void ApplyParentFontAndColor();
     void PassColorToChildren();
     void StoreAnchorDistances();

@@ -1,4 +1,5 @@
 // Qt input reaching the control hooks as the program's controls expect it.
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -106,6 +107,29 @@ TEST(ControlInput, KeysArriveAsVirtualKeyCodes)
     QTest::keyClick(F.R, Qt::Key_A, Qt::ControlModifier);
     ASSERT_FALSE(F.R->Log.empty());
     EXPECT_EQ(F.R->Log.back(), "key 65 C");
+}
+
+TEST(ControlInput, AKeyGoesToTheFocusedControlAloneAndTheFormPreviewsItOnce)
+{
+    Fixture F;
+    auto* Inner = new Recorder(F.R);
+    Inner->SetBounds(5, 5, 20, 20);
+    auto* Edit = new QLineEdit(F.R);
+    Inner->show();
+    Edit->show();
+    int Previewed = 0;
+    F.Form.SetKeyPreview(true);
+    F.Form.OnKeyDown = [&](TObject*, Word&, TShiftState) { ++Previewed; };
+    F.Form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&F.Form));
+    // Recorder leaves every key unused, and an edit passes on the Enter it does not use.
+    Inner->SetFocus();
+    QTest::keyClick(Inner, Qt::Key_F8);
+    Edit->setFocus();
+    QTest::keyClick(Edit, Qt::Key_Return);
+    EXPECT_EQ(Inner->Log, (std::vector<std::string>{"setfocus", "enter", "key 119 ", "killfocus", "exit"}));
+    EXPECT_TRUE(F.R->Log.empty());
+    EXPECT_EQ(Previewed, 1);
 }
 
 TEST(ControlLayout, AlignedChildrenFillInPlatformOrder)

@@ -67,11 +67,8 @@ TScrollBar::TScrollBar(QWidget* Parent, TScrollBarKind Kind)
     connect(this, &QAbstractSlider::actionTriggered, this, [this](int A) { Guarded([&] { OnAction(A); }); });
     connect(this, &QAbstractSlider::sliderReleased, this, [this] {
         Guarded([&] {
-            int P = position_;
-            if (OnScroll)
-                OnScroll(this, scPosition, P);
-            if (OnScroll)
-                OnScroll(this, scEndScroll, P);
+            Scroll(scPosition, position_);
+            Scroll(scEndScroll, position_);
         });
     });
 }
@@ -112,10 +109,9 @@ void TScrollBar::ApplyToWidget()
 
 void TScrollBar::Scroll(TScrollCode Code, int Pos)
 {
+    // Whatever the code, the bar takes the position the handler leaves.
     if (OnScroll)
         OnScroll(this, Code, Pos);
-    if (Code == scEndScroll)
-        return;
     const int Old = position_;
     position_ = std::clamp(Pos, min_, MaxPosition());
     ApplyToWidget();

@@ -218,6 +218,26 @@ TEST(ScrollBarParams, PageIsPartOfMax)
     EXPECT_EQ(B.Position(), 494);
 }
 
+TEST(ScrollBarParams, TheHandlerMayMoveTheBarWhenTheThumbIsReleased)
+{
+    for (const TScrollCode Moved : {scPosition, scEndScroll}) {
+        TScrollBar B(nullptr, sbVertical);
+        B.SetParams(0, 0, 1000);
+        B.SetPageSize(100);
+        std::vector<TScrollCode> Codes;
+        B.OnScroll = [&](TObject*, TScrollCode Code, int& Pos) {
+            Codes.push_back(Code);
+            if (Code == Moved)
+                Pos = 100;
+        };
+        B.setSliderDown(true);
+        B.setSliderPosition(300);
+        B.setSliderDown(false);
+        EXPECT_EQ(Codes, (std::vector<TScrollCode>{scTrack, scPosition, scEndScroll}));
+        EXPECT_EQ(B.Position(), 100) << static_cast<int>(Moved);
+    }
+}
+
 TEST(ErrorReport, AnExceptionEscapingAHandlerIsShownAndInputGoesOn)
 {
     Fixture F;

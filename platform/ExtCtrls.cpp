@@ -1,5 +1,6 @@
 #include "platform/ExtCtrls.h"
 
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "platform/Forms.h"
@@ -117,6 +118,12 @@ void TScrollBar::Scroll(TScrollCode Code, int Pos)
     ApplyToWidget();
     if (position_ != Old && OnChange)
         OnChange(this);
+}
+
+void TScrollBar::wheelEvent(QWheelEvent* E)
+{
+    // A scroll bar control leaves the wheel to the window it belongs to.
+    E->ignore();
 }
 
 void TScrollBar::OnAction(int Action)

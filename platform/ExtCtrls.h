@@ -56,7 +56,7 @@ using TScrollEvent = std::function<void(TObject* Sender, TScrollCode ScrollCode,
 
 // A scroll bar whose Max includes the page: positions run from Min to Max - PageSize + 1.
 // Arrow clicks move by SmallChange and page clicks by LargeChange; every move is reported
-// through OnScroll, whose handler may change the new position.
+// through OnScroll, whose handler may change the new position. The wheel goes to the parent.
 class TScrollBar : public QScrollBar, public TObject {
 public:
     explicit TScrollBar(QWidget* Parent = nullptr, TScrollBarKind Kind = sbHorizontal);
@@ -83,6 +83,9 @@ public:
 
     // Acts as a user's click or drag would: code and the resulting position go to OnScroll.
     void Scroll(TScrollCode Code, int Pos);
+
+protected:
+    void wheelEvent(QWheelEvent* E) override;
 
 private:
     void ApplyToWidget();

@@ -1,7 +1,9 @@
 // Qt input reaching the control hooks as the program's controls expect it.
 #include <QLineEdit>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include "platform/Controls.h"
@@ -236,6 +238,24 @@ TEST(ScrollBarParams, TheHandlerMayMoveTheBarWhenTheThumbIsReleased)
         EXPECT_EQ(Codes, (std::vector<TScrollCode>{scTrack, scPosition, scEndScroll}));
         EXPECT_EQ(B.Position(), 100) << static_cast<int>(Moved);
     }
+}
+
+TEST(ScrollBarParams, TheWheelOverTheBarIsLeftToItsParent)
+{
+    Fixture F;
+    auto* Bar = new TScrollBar(F.R, sbVertical);
+    Bar->setGeometry(0, 0, 17, 60);
+    Bar->SetParams(0, 0, 1000);
+    Bar->SetPageSize(100);
+    Bar->SetSmallChange(10);
+    Bar->show();
+    QWheelEvent W(QPointF(5, 30), Bar->mapToGlobal(QPointF(5, 30)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    // As the window system delivers it: only such wheel events travel up to the parent.
+    QSpontaneKeyEvent::setSpontaneous(&W);
+    qApp->notify(Bar, &W);
+    EXPECT_EQ(Bar->Position(), 0);
+    EXPECT_EQ(F.R->Log, std::vector<std::string>{"wheel -120"});
 }
 
 TEST(ErrorReport, AnExceptionEscapingAHandlerIsShownAndInputGoesOn)

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/Exceptions.h"
@@ -96,6 +97,13 @@ TFileStream::TFileStream(const std::string& FileName, unsigned Mode)
     fd_ = ::open(FileName.c_str(), Flags | O_CLOEXEC);
     if (fd_ < 0)
         throw EFOpenError("Cannot open file \"" + FileName + "\". " + std::strerror(errno));
+    // Linux opens a folder for reading, where the original platform refuses it as a file.
+    struct stat Info {};
+    if (::fstat(fd_, &Info) == 0 && S_ISDIR(Info.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        throw EFOpenError("Cannot open file \"" + FileName + "\". " + std::strerror(EISDIR));
+    }
 }
 
 TFileStream::~TFileStream()

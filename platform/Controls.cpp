@@ -379,15 +379,6 @@ void TWinControl::SetCursor(TCursor C)
     setCursor(QCursor(ShapeOf(C)));
 }
 
-void TWinControl::SetMouseCapture(bool V)
-{
-    // Qt keeps sending moves and the release to the pressed widget; an explicit capture
-    // beyond a press is never needed by the program.
-    (void)V;
-}
-
-bool TWinControl::MouseCapture() const { return QWidget::mouseGrabber() == this || QApplication::mouseButtons() != Qt::NoButton; }
-
 void TWinControl::PostMessage(int Msg) { QCoreApplication::postEvent(this, new TMessageEvent(Msg)); }
 
 void TWinControl::CreateParams(TCreateParams& Params) { (void)Params; }

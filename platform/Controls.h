@@ -112,9 +112,6 @@ public:
     void SetShowHint(bool V) { showHint_ = V; }
     const std::string& Hint() const { return hint_; }
     void SetHint(const std::string& H) { hint_ = H; }
-    // Mouse capture keeps the moves and the release coming while the button is held outside.
-    void SetMouseCapture(bool V);
-    bool MouseCapture() const;
 
     // Component state: loading from a form description (set by the form while it builds its
     // controls), being destroyed. Nothing is ever being designed here.
@@ -152,6 +149,8 @@ public:
 protected:
     virtual void CreateParams(TCreateParams& Params);
     // Input hooks; the defaults raise the matching events. Coordinates are client coordinates.
+    // The control that had the press keeps getting the moves and the release, also with the
+    // pointer outside it, so no capture needs to be asked for.
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
     virtual void MouseMove(TShiftState Shift, int X, int Y);
     virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);

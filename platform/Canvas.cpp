@@ -243,7 +243,12 @@ void TCanvas::Draw(int X, int Y, const TBitmap& Source)
 
 void TCanvas::StretchDraw(const TRect& Dest, const TBitmap& Source)
 {
-    if (!handle_ || Source.Empty() || Dest.Width() <= 0 || Dest.Height() <= 0)
+    StretchBlock(Dest, Source, Rect(0, 0, Source.Width(), Source.Height()));
+}
+
+void TCanvas::StretchBlock(const TRect& Dest, const TBitmap& Source, const TRect& S)
+{
+    if (!handle_ || S.Width() <= 0 || S.Height() <= 0 || Dest.Width() <= 0 || Dest.Height() <= 0)
         return;
     const TPoint O = handle_->ViewportOrg();
     const TRect D = Rect(Dest.Left + O.X, Dest.Top + O.Y, Dest.Right + O.X, Dest.Bottom + O.Y);
@@ -251,10 +256,10 @@ void TCanvas::StretchDraw(const TRect& Dest, const TBitmap& Source)
     if (!IntersectRect(Vis, D, handle_->ClipDevice()))
         return;
     TBitmap& Target = *handle_->Target();
-    const int DW = D.Width(), DH = D.Height(), SW = Source.Width(), SH = Source.Height();
+    const int DW = D.Width(), DH = D.Height(), SW = S.Width(), SH = S.Height();
     for (int y = Vis.Top; y < Vis.Bottom; ++y) {
-        const int sy = static_cast<int>(static_cast<long long>(y - D.Top) * SH / DH);
-        const auto* Src = reinterpret_cast<const TRGB24*>(Source.ScanLine(sy));
+        const int sy = S.Top + static_cast<int>(static_cast<long long>(y - D.Top) * SH / DH);
+        const auto* Src = reinterpret_cast<const TRGB24*>(Source.ScanLine(sy)) + S.Left;
         auto* Dst = reinterpret_cast<TRGB24*>(Target.ScanLine(y));
         if (DW == SW) {
             std::copy(Src + (Vis.Left - D.Left), Src + (Vis.Right - D.Left), Dst + Vis.Left);
@@ -269,13 +274,19 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas& Source, const TRect& SourceRe
 {
     if (!handle_ || !Source.handle_ || SourceRect.Width() <= 0 || SourceRect.Height() <= 0)
         return;
-    // Take the source block out first, so that a canvas may copy onto itself.
     const TPoint SO = Source.handle_->ViewportOrg();
-    TRect S = Rect(SourceRect.Left + SO.X, SourceRect.Top + SO.Y, SourceRect.Right + SO.X,
-                   SourceRect.Bottom + SO.Y);
+    const TRect S = Rect(SourceRect.Left + SO.X, SourceRect.Top + SO.Y, SourceRect.Right + SO.X,
+                         SourceRect.Bottom + SO.Y);
+    TBitmap& Src = *Source.handle_->Target();
+    // The common case, a block inside another bitmap, is copied straight across.
+    if (&Src != handle_->Target() && S.Left >= 0 && S.Top >= 0 && S.Right <= Src.Width() && S.Bottom <= Src.Height()) {
+        StretchBlock(Dest, Src, S);
+        return;
+    }
+    // Otherwise take the block out first (a canvas may copy onto itself); pixels outside the
+    // source come out black.
     TBitmap Block;
     Block.SetSize(S.Width(), S.Height());
-    TBitmap& Src = *Source.handle_->Target();
     for (int y = 0; y < S.Height(); ++y) {
         auto* Dst = reinterpret_cast<TRGB24*>(Block.ScanLine(y));
         const int sy = S.Top + y;

@@ -186,6 +186,8 @@ public:
 
 private:
     void FillDevice(TRect DeviceRect, TColor Color);
+    // Scales the block S of Source (device pixels, inside it) into Dest.
+    void StretchBlock(const TRect& Dest, const TBitmap& Source, const TRect& S);
     void PlotPen(int X, int Y);
 
     TDeviceContext* handle_;

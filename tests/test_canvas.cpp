@@ -187,3 +187,35 @@ TEST(Bitmap, ScanLineIsRangeChecked)
     EXPECT_EQ(C.Width(), 3);
     EXPECT_EQ(C.Height(), 2);
 }
+
+TEST(Canvas, CopyRectTakesABlockFromAnotherCanvasOrItself)
+{
+    // A 4 x 1 strip: red, green, blue, white.
+    Surface Src(4, 1);
+    const TColor Strip[] = {clRed, clLime, clBlue, clWhite};
+    for (int x = 0; x < 4; ++x)
+        Src.C().SetPixel(x, 0, Strip[x]);
+
+    Surface Dst(4, 1);
+    Dst.C().CopyRect(Rect(0, 0, 2, 1), Src.C(), Rect(1, 0, 3, 1));
+    EXPECT_EQ(Dst.C().Pixel(0, 0), clLime);
+    EXPECT_EQ(Dst.C().Pixel(1, 0), clBlue);
+    EXPECT_EQ(Dst.C().Pixel(2, 0), clWhite);
+
+    Surface Wide(4, 1);
+    Wide.C().CopyRect(Rect(0, 0, 4, 1), Src.C(), Rect(0, 0, 2, 1)); // doubled
+    EXPECT_EQ(Wide.C().Pixel(1, 0), clRed);
+    EXPECT_EQ(Wide.C().Pixel(2, 0), clLime);
+
+    // Onto itself, overlapping: the block is read before it is written.
+    Src.C().CopyRect(Rect(1, 0, 4, 1), Src.C(), Rect(0, 0, 3, 1));
+    EXPECT_EQ(Src.C().Pixel(1, 0), clRed);
+    EXPECT_EQ(Src.C().Pixel(2, 0), clLime);
+    EXPECT_EQ(Src.C().Pixel(3, 0), clBlue);
+
+    // Beyond the source's edge the copy is black.
+    Surface Edge(2, 1);
+    Edge.C().CopyRect(Rect(0, 0, 2, 1), Dst.C(), Rect(3, 0, 5, 1));
+    EXPECT_EQ(Edge.C().Pixel(0, 0), clWhite);
+    EXPECT_EQ(Edge.C().Pixel(1, 0), clBlack);
+}

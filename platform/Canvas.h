@@ -63,7 +63,10 @@ enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrike
 
 struct TFont {
     std::string Name = "Tahoma";
-    int Size = 8; // points, at 96 pixels per inch
+    int Size = 8; // points, at 96 pixels per inch; used while Height is 0
+    // Pixels; when not 0 it wins over Size: negative = character height, positive = cell
+    // height. A family that is not installed falls back to the closest one, same height.
+    int Height = 0;
     TColor Color = clWindowText;
     unsigned Style = 0; // TFontStyle bits
     QFont ToQFont() const;

@@ -785,3 +785,9 @@ void PaintParentSurface(QWidget* Parent, TDeviceContext& DC)
     Canvas.Brush.Color = RGB(Bg.red(), Bg.green(), Bg.blue());
     Canvas.FillRect(Rect(0, 0, Parent->width(), Parent->height()));
 }
+
+bool TWinControl::WantsKey(Word, TShiftState) const { return false; }
+
+int TWinControl::TabOrder() const { return tabOrder_; }
+
+void TWinControl::SetTabOrder(int V) { tabOrder_ = V; }

@@ -49,6 +49,17 @@ constexpr bool NewStyleControls = true;
 // Messages that a control posts to itself; Msg is the message number.
 constexpr int WM_USER = 0x0400;
 
+// A button that its form presses for Enter (the default button) or Escape (the cancel button)
+// when the focused control does not ask for that key itself.
+class TDialogButton {
+public:
+    virtual ~TDialogButton() = default;
+    virtual bool IsDefault() const = 0;
+    virtual bool IsCancel() const = 0;
+    // Presses the button as a click does: its modal result goes to its form, then OnClick.
+    virtual void Press() = 0;
+};
+
 class TWinControl : public QWidget, public TObject {
 public:
     explicit TWinControl(QWidget* Parent = nullptr);
@@ -99,6 +110,12 @@ public:
     void SetEnabled(bool V) { setEnabled(V); }
     bool TabStop() const { return tabStop_; }
     void SetTabStop(bool V);
+    // Position among the siblings when Tab moves the focus; 0 comes first.
+    int TabOrder() const;
+    void SetTabOrder(int V);
+    // Whether the control takes Key itself while focused, before its form's dialog keys
+    // (Enter for the default button, Escape for the cancel button) get it.
+    virtual bool WantsKey(Word Key, TShiftState Shift) const;
     void SetFocus();
     bool Focused() const { return hasFocus(); }
     bool CanFocus() const;
@@ -224,6 +241,7 @@ private:
     TColor color_ = clBtnFace;
     bool parentColor_ = false;
     bool tabStop_ = false;
+    int tabOrder_ = -1;
     TCursor cursor_ = crDefault;
     bool showHint_ = false;
     std::string hint_;

@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "platform/Controls.h"
 
@@ -98,4 +99,63 @@ private:
     int smallChange_ = 1;
     int largeChange_ = 1;
     bool applying_ = false;
+};
+
+// A bar between an aligned control and the rest of its parent: dragging it resizes the
+// neighbour aligned to the same side just before it (the control it touches), never below
+// MinSize, and the neighbour gets its resize as every resized control does. OnMoved fires
+// after a drag has changed the size.
+class TSplitter : public TWinControl {
+public:
+    explicit TSplitter(QWidget* Parent = nullptr);
+    int MinSize() const { return minSize_; }
+    void SetMinSize(int V) { minSize_ = V; }
+    TNotifyEvent OnMoved;
+
+protected:
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+private:
+    // The control this splitter resizes, or nullptr.
+    TWinControl* Neighbour() const;
+    int minSize_ = 30;
+    bool dragging_ = false;
+    int downX_ = 0;
+    int downY_ = 0;
+    int startSize_ = 0;
+};
+
+class TPicture;
+
+// A picture box. With Stretch and Proportional the picture is scaled to fit the box with its
+// aspect ratio kept, larger or smaller; Proportional alone only reduces; Center centres it;
+// Transparent lets the parent's surface show around it. Never takes the focus.
+class TImage : public TWinControl {
+public:
+    explicit TImage(QWidget* Parent = nullptr);
+    ~TImage() override;
+    // Assigning to or loading into the picture repaints the box.
+    TPicture& Picture();
+    bool Center() const { return center_; }
+    void SetCenter(bool V);
+    bool Proportional() const { return proportional_; }
+    void SetProportional(bool V);
+    bool Stretch() const { return stretch_; }
+    void SetStretch(bool V);
+    bool Transparent() const { return transparent_; }
+    void SetTransparent(bool V);
+    // Where the picture is drawn, in client coordinates; empty without a picture.
+    TRect DestRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* E) override;
+
+private:
+    std::unique_ptr<TPicture> picture_;
+    bool center_ = false;
+    bool proportional_ = false;
+    bool stretch_ = false;
+    bool transparent_ = false;
 };

@@ -1,0 +1,97 @@
+// The standard controls a form is built from: label, push button, check box and one-line edit.
+// Each is a TWinControl that holds one Qt widget filling it, so it takes part in Align,
+// Anchors, ParentFont/ParentColor, enabling and focus like every other control.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/Controls.h"
+
+class QLabel;
+class QPushButton;
+class QCheckBox;
+class QLineEdit;
+
+// A typed character; a handler that sets it to 0 keeps it from being inserted.
+using TKeyPressEvent = std::function<void(TObject* Sender, char32_t& Key)>;
+
+// Text on the parent's surface. Font().Color is the text colour. Never takes the focus.
+class TLabel : public TWinControl {
+public:
+    explicit TLabel(QWidget* Parent = nullptr);
+    std::string Caption() const { return caption_; }
+    void SetCaption(const std::string& C);
+    // On by default: the label takes the size of its text.
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool V);
+    // The parent's surface (a vista panel's glass included) shows around the text.
+    bool Transparent() const { return transparent_; }
+    void SetTransparent(bool V);
+    void SetFont(const TFont& F) override;
+
+private:
+    void Fit();
+    QLabel* label_;
+    std::string caption_;
+    bool autoSize_ = true;
+    bool transparent_ = false;
+};
+
+// A push button. "&" in the caption marks the accelerator letter (Alt+letter presses it).
+class TButton : public TWinControl, public TDialogButton {
+public:
+    explicit TButton(QWidget* Parent = nullptr);
+    std::string Caption() const { return caption_; }
+    void SetCaption(const std::string& C);
+    // Enter presses the default button, Escape the cancel button, of the button's form.
+    bool Default() const { return default_; }
+    void SetDefault(bool V);
+    bool Cancel() const { return cancel_; }
+    void SetCancel(bool V) { cancel_ = V; }
+    // Written to the form's ModalResult when the button is pressed (0 writes nothing).
+    int ModalResult() const { return modalResult_; }
+    void SetModalResult(int R) { modalResult_ = R; }
+
+    bool IsDefault() const override { return default_; }
+    bool IsCancel() const override { return cancel_; }
+    void Press() override;
+
+private:
+    QPushButton* button_;
+    std::string caption_;
+    bool default_ = false;
+    bool cancel_ = false;
+    int modalResult_ = 0;
+};
+
+// A check box with its caption. A click toggles it and raises OnClick.
+class TCheckBox : public TWinControl {
+public:
+    explicit TCheckBox(QWidget* Parent = nullptr);
+    std::string Caption() const { return caption_; }
+    void SetCaption(const std::string& C);
+    bool Checked() const;
+    // Raises OnClick when the state changes, as a click does.
+    void SetChecked(bool V);
+
+private:
+    QCheckBox* box_;
+    std::string caption_;
+};
+
+// A one-line edit box. It asks for every key while focused: OnKeyDown gets the virtual-key
+// code (a handler may change or clear it), OnKeyPress the typed character, and OnExit fires
+// when the focus moves to another control.
+class TEdit : public TWinControl {
+public:
+    explicit TEdit(QWidget* Parent = nullptr);
+    std::string Text() const;
+    void SetText(const std::string& T);
+    void SelectAll();
+    bool WantsKey(Word Key, TShiftState Shift) const override;
+    TKeyPressEvent OnKeyPress;
+
+private:
+    QLineEdit* edit_;
+};

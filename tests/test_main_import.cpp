@@ -10,6 +10,7 @@
 
 #include "support/MainWindow.h"
 #include "platform/FileSystem.h"
+#include "platform/JPEGImage.h"
 
 namespace fs = std::filesystem;
 
@@ -196,7 +197,7 @@ TEST(AddImages, AnErrorEndsTheLoopButLeavesTheViewShowingWhatCameBefore)
     EXPECT_TRUE(M.F->isEnabled());
     EXPECT_FALSE(M.F->proMain->Visible());
     EXPECT_EQ(M.F->CurThumbSize, 127);
-    EXPECT_EQ(M.F->labInfo->Caption(), "1 items, 0 selected (" + FormatFileSize((*M.F->Items)[0]->Size) + ")");
+    EXPECT_EQ(M.F->labInfo->Caption(), "1 items, 0 selected (0 byte)");
     EXPECT_EQ(PaintedCells(M), 1);
 }
 

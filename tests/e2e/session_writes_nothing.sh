@@ -25,11 +25,12 @@ start_program -f -qq -s 4096 -o "$LOG" \
   -e trace=open,openat,openat2,creat,rename,renameat,renameat2,mkdir,mkdirat,unlink,unlinkat,link,linkat,symlink,symlinkat,truncate \
   "$PROGRAM_REAL" "$WORK/pics"
 # The import runs once the window is up; then the first cell is clicked for its preview.
-sleep 2
+sleep 3
 eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
-xdotool mousemove $((X + 80)) $((Y + 41 + 80)) click 1
+xdotool mousemove $((X + 80)) $((Y + 41 + 100)) click 1
 sleep 1
 import -window root "$WORK/shot.png"
+[ -z "${KEEP_SHOT:-}" ] || cp "$WORK/shot.png" "$KEEP_SHOT"
 python3 "$(dirname "$0")/close_window.py" "$WINDOW"
 for _ in $(seq 100); do kill -0 "$PROGRAM_PID" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$PROGRAM_PID" 2>/dev/null; then

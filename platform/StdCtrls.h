@@ -25,7 +25,8 @@ public:
     // On by default: the label takes the size of its text.
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool V);
-    // The parent's surface (a vista panel's glass included) shows around the text.
+    // On by default, as with themed labels: the parent's surface (a vista panel's glass
+    // included) shows around the text. Off, the label fills itself with its Color.
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool V);
     void SetFont(const TFont& F) override;
@@ -39,7 +40,7 @@ private:
     QLabel* label_;
     std::string caption_;
     bool autoSize_ = true;
-    bool transparent_ = false;
+    bool transparent_ = true;
 };
 
 // A push button. "&" in the caption marks the accelerator letter (Alt+letter presses it).

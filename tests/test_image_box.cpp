@@ -2,6 +2,7 @@
 // picture loader keeping its old picture when a file cannot be read.
 #include <QBuffer>
 #include <QImage>
+#include <QTest>
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -156,17 +157,31 @@ TEST(PictureLoad, AFileNameThatIsNotUtf8Loads)
     EXPECT_EQ(Px[0].R, 0);
 }
 
-TEST(PictureLoad, TheBoxRepaintsWhenItsPictureLoads)
+TEST(PictureLoad, TheBoxRepaintsWhenItsPictureLoadsAndShowsIt)
 {
+    struct CountingImage : TImage {
+        using TImage::TImage;
+        int Paints = 0;
+        void paintEvent(QPaintEvent* E) override
+        {
+            ++Paints;
+            TImage::paintEvent(E);
+        }
+    };
     QTemporaryDir Dir;
     const std::string Name = Dir.path().toStdString() + "/a.jpg";
     WritePng(Name, Solid(20, 20, Qt::red));
     TForm Form;
     Form.resize(100, 100);
-    auto* Img = new TImage(&Form);
+    auto* Img = new CountingImage(&Form);
     Img->SetAlign(alClient);
     Img->SetStretch(true);
     Form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+    QCoreApplication::processEvents();
+    Img->Paints = 0;
     Img->Picture().LoadFromFile(Name);
+    QCoreApplication::processEvents();
+    EXPECT_GE(Img->Paints, 1);
     EXPECT_EQ(Form.grab().toImage().pixelColor(50, 50), QColor(255, 0, 0));
 }

@@ -1,4 +1,6 @@
 // Owner-drawn pieces of a cell: image-list images through their masks and the themed check box.
+#include <QApplication>
+#include <QStyle>
 #include <gtest/gtest.h>
 
 #include "platform/Bitmap.h"
@@ -83,6 +85,9 @@ TEST(ImageList, WithoutAMaskEveryPixelDrawsAndSmallImagesArePadded)
 TEST(ThemedCheckBox, CheckedAndUncheckedDifferAndStayInsideTheRectangle)
 {
     const int W = GetSystemMetrics(SM_CXMENUCHECK), H = GetSystemMetrics(SM_CYMENUCHECK);
+    // The metrics are the style's own check box, the size the drawing is made for.
+    EXPECT_EQ(W, QApplication::style()->pixelMetric(QStyle::PM_IndicatorWidth));
+    EXPECT_EQ(H, QApplication::style()->pixelMetric(QStyle::PM_IndicatorHeight));
     ASSERT_GT(W, 8);
     ASSERT_GT(H, 8);
     const TColor Bg = RGB(1, 2, 3);

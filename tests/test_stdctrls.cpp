@@ -1,6 +1,10 @@
 // The standard controls' contracts: edit-box keys and exit, button and check box clicks,
 // the track bar's range, the splitter's drag and the fonts' pixel heights.
+#include <QApplication>
 #include <QCheckBox>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QProgressBar>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,6 +12,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "platform/AppEvnts.h"
 #include "platform/ComCtrls.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
@@ -267,6 +272,7 @@ TEST(Fonts, PixelHeightsGiveThePixelSize)
         const QFont Q = F.ToQFont();
         EXPECT_EQ(Q.pixelSize(), C.PixelSize) << C.Name;
         // The family that stands in is installed: its height is the one asked for.
+        EXPECT_TRUE(QFontDatabase::hasFamily(Q.family())) << C.Name << " as " << Q.family().toStdString();
         const QFontInfo Info(Q);
         EXPECT_EQ(Info.pixelSize(), C.PixelSize) << C.Name << " as " << Info.family().toStdString();
     }
@@ -280,4 +286,127 @@ TEST(Fonts, PixelHeightsGiveThePixelSize)
     TFont Points;
     Points.Size = 10;
     EXPECT_EQ(Points.ToQFont().pointSize(), 10);
+}
+
+TEST(Label, SizesToItsTextInItsFontAndColour)
+{
+    TForm Form;
+    TFont Base;
+    Base.Name = "Tahoma";
+    Base.Height = -11;
+    Form.SetFont(Base);
+    auto* L = new TLabel(&Form);
+    L->SetBounds(8, 22, 10, 10);
+    L->SetCaption("12 items, 3 selected (4.21 MB)");
+    const int Small = L->Width();
+    EXPECT_GT(Small, 100);
+    EXPECT_GE(L->Height(), 11);
+    auto* Q = L->findChild<QLabel*>();
+    EXPECT_EQ(Q->font().pixelSize(), 11); // taken from the form
+    TFont Big = Base;
+    Big.Name = "Segoe UI";
+    Big.Height = -15;
+    Big.Color = static_cast<TColor>(0x905422);
+    L->SetFont(Big);
+    EXPECT_GT(L->Width(), Small);
+    EXPECT_EQ(Q->font().pixelSize(), 15);
+    EXPECT_EQ(Q->palette().color(QPalette::WindowText), QColor(0x22, 0x54, 0x90));
+    EXPECT_EQ(L->Left(), 8);
+    EXPECT_EQ(L->Top(), 22);
+    // Rich-text marks in a caption (a file name, say) are shown as they are.
+    EXPECT_EQ(Q->textFormat(), Qt::PlainText);
+    // With ParentFont a change of the form's font (and its colour) reaches the label.
+    auto* Follower = new TLabel(&Form);
+    Follower->SetCaption("x");
+    TFont Red = Base;
+    Red.Height = -20;
+    Red.Color = clRed;
+    Form.SetFont(Red);
+    EXPECT_EQ(Follower->findChild<QLabel*>()->font().pixelSize(), 20);
+    EXPECT_EQ(Follower->findChild<QLabel*>()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(Q->font().pixelSize(), 15); // its own font stays
+    L->SetAutoSize(false);
+    L->SetBounds(8, 22, 40, 12);
+    L->SetCaption("a much longer caption than before");
+    EXPECT_EQ(L->Width(), 40);
+}
+
+TEST(Label, ATransparentLabelShowsItsParentAndTakesNoFocus)
+{
+    TForm Form;
+    Form.resize(100, 40);
+    auto* Pane = new TPanel(&Form);
+    Pane->SetAlign(alClient);
+    Pane->SetBevelOuter(bvNone);
+    Pane->SetColor(clLime);
+    auto* L = new TLabel(Pane);
+    L->SetCaption(" ");
+    L->SetAutoSize(false);
+    L->SetBounds(0, 0, 50, 20);
+    L->SetColor(clRed);
+    Form.show();
+    EXPECT_TRUE(L->Transparent());
+    EXPECT_EQ(Form.grab().toImage().pixelColor(25, 10), QColor(0, 255, 0));
+    L->SetTransparent(false);
+    EXPECT_EQ(Form.grab().toImage().pixelColor(25, 10), QColor(255, 0, 0));
+    EXPECT_EQ(L->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(L->findChild<QLabel*>()->focusPolicy(), Qt::NoFocus);
+}
+
+TEST(WrappedControls, FocusGoesToTheInnerWidgetAndFollowsTabStop)
+{
+    TForm Form;
+    Form.resize(300, 100);
+    auto* Edit = new TEdit(&Form);
+    auto* Button = new TButton(&Form);
+    auto* Bar = new TProgressBar(&Form);
+    Form.show();
+    Form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+    QTest::mouseClick(Edit->findChild<QLineEdit*>(), Qt::LeftButton);
+    EXPECT_TRUE(Edit->Focused());
+    EXPECT_EQ(QApplication::focusWidget(), Edit->findChild<QLineEdit*>());
+    Button->SetFocus();
+    EXPECT_TRUE(Button->Focused());
+    EXPECT_FALSE(Edit->Focused());
+    Button->SetTabStop(false);
+    EXPECT_EQ(Button->findChild<QPushButton*>()->focusPolicy(), Qt::ClickFocus);
+    EXPECT_EQ(Bar->findChild<QProgressBar*>()->focusPolicy(), Qt::NoFocus);
+    // Disabling the control disables what it holds.
+    Edit->SetEnabled(false);
+    EXPECT_FALSE(Edit->findChild<QLineEdit*>()->isEnabled());
+}
+
+TEST(WrappedControls, TheInnerWidgetFillsTheControlAsItResizes)
+{
+    TForm Form;
+    Form.resize(300, 100);
+    auto* Bar = new TProgressBar(&Form);
+    Bar->SetAlign(alTop);
+    Bar->SetHeight(7);
+    Form.show();
+    auto* Q = Bar->findChild<QProgressBar*>();
+    EXPECT_EQ(Q->geometry(), QRect(0, 0, 300, 7));
+    Form.resize(200, 100);
+    EXPECT_EQ(Q->geometry(), QRect(0, 0, 200, 7));
+    EXPECT_FALSE(Q->isTextVisible());
+    const std::pair<int, int> Cases[] = {{50, 50}, {120, 100}, {-5, 0}};
+    for (const auto& [Set, Got] : Cases) {
+        Bar->SetPosition(Set);
+        EXPECT_EQ(Bar->Position(), Got);
+        EXPECT_EQ(Q->value(), Got);
+    }
+}
+
+TEST(ApplicationEvents, DeactivateFiresOnceWhenTheApplicationLosesTheActivation)
+{
+    TApplicationEvents Events;
+    std::vector<std::string> Log;
+    Events.OnDeactivate = [&](TObject*) { Log.push_back("deactivate"); };
+    Events.OnActivate = [&](TObject*) { Log.push_back("activate"); };
+    for (Qt::ApplicationState S : {Qt::ApplicationActive, Qt::ApplicationInactive, Qt::ApplicationHidden, Qt::ApplicationActive}) {
+        QApplicationStateChangeEvent E(S);
+        QCoreApplication::sendEvent(qApp, &E);
+    }
+    EXPECT_EQ(Log, (std::vector<std::string>{"deactivate", "activate"}));
 }

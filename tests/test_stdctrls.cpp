@@ -404,9 +404,14 @@ TEST(ApplicationEvents, DeactivateFiresOnceWhenTheApplicationLosesTheActivation)
     std::vector<std::string> Log;
     Events.OnDeactivate = [&](TObject*) { Log.push_back("deactivate"); };
     Events.OnActivate = [&](TObject*) { Log.push_back("activate"); };
-    for (Qt::ApplicationState S : {Qt::ApplicationActive, Qt::ApplicationInactive, Qt::ApplicationHidden, Qt::ApplicationActive}) {
+    auto Send = [](Qt::ApplicationState S) {
         QApplicationStateChangeEvent E(S);
         QCoreApplication::sendEvent(qApp, &E);
-    }
+    };
+    // Whatever the state at the start, make it active first.
+    Send(Qt::ApplicationActive);
+    Log.clear();
+    for (Qt::ApplicationState S : {Qt::ApplicationActive, Qt::ApplicationInactive, Qt::ApplicationHidden, Qt::ApplicationActive})
+        Send(S);
     EXPECT_EQ(Log, (std::vector<std::string>{"deactivate", "activate"}));
 }

@@ -2,12 +2,6 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QMessageBox>
-#include <QTimer>
-
-namespace {
-std::function<void(const std::string&, const std::string&)> messageBoxHandler;
-}
 
 TForm::TForm(QWidget* Parent) : TWinControl(Parent)
 {
@@ -65,6 +59,12 @@ void TForm::SetModalResult(int R)
         modalQuit_();
 }
 
+void TForm::PreviewKey(Word& Key, TShiftState Shift, TWinControl*)
+{
+    if (keyPreview_ && OnKeyDown)
+        OnKeyDown(this, Key, Shift);
+}
+
 void TForm::closeEvent(QCloseEvent* E)
 {
     if (modalQuit_) {
@@ -75,16 +75,19 @@ void TForm::closeEvent(QCloseEvent* E)
     E->accept();
 }
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) { SetMessageBoxTitle(title_); }
+
+void TApplication::SetTitle(const std::string& T)
+{
+    title_ = T;
+    SetMessageBoxTitle(T);
+}
 
 TApplication* Application() { return dynamic_cast<TApplication*>(QCoreApplication::instance()); }
 
 void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
-void TApplication::HandleException(const std::exception& E)
-{
-    ShowMessage(E.what());
-}
+void TApplication::HandleException(const std::exception& E) { ReportException(E); }
 
 bool TApplication::notify(QObject* Receiver, QEvent* E)
 {
@@ -96,41 +99,4 @@ bool TApplication::notify(QObject* Receiver, QEvent* E)
         ShowMessage("Unknown error");
     }
     return false;
-}
-
-void ShowMessage(const std::string& Text)
-{
-    const std::string Title = Application() ? Application()->Title() : QCoreApplication::applicationName().toStdString();
-    if (messageBoxHandler) {
-        messageBoxHandler(Title, Text);
-        return;
-    }
-    QMessageBox Box(QMessageBox::NoIcon, QString::fromStdString(Title), QString::fromStdString(Text),
-                    QMessageBox::Ok, QApplication::activeWindow());
-    Box.exec();
-}
-
-void SetMessageBoxHandler(std::function<void(const std::string&, const std::string&)> Handler)
-{
-    messageBoxHandler = std::move(Handler);
-}
-
-void Guarded(const std::function<void()>& Handler, bool Deferred)
-{
-    try {
-        Handler();
-    } catch (const std::exception& E) {
-        const std::string Text = E.what();
-        if (Deferred)
-            QTimer::singleShot(0, [Text] { ShowMessage(Text); });
-        else
-            ShowMessage(Text);
-    }
-}
-
-void EnableTaskWindows(bool Enable, QWidget* Except)
-{
-    for (QWidget* W : QApplication::topLevelWidgets())
-        if (W != Except && !W->isHidden())
-            W->setEnabled(Enable);
 }

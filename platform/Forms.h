@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Controls.h"
+#include "platform/ErrorReport.h"
 
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
 
@@ -36,6 +37,7 @@ public:
     void DoDestroy();
 
 protected:
+    void PreviewKey(Word& Key, TShiftState Shift, TWinControl* Focused) override;
     void closeEvent(QCloseEvent* E) override;
 
 private:
@@ -70,10 +72,10 @@ class TApplication : public QApplication {
 public:
     TApplication(int& argc, char** argv);
     std::string Title() const { return title_; }
-    void SetTitle(const std::string& T) { title_ = T; }
+    void SetTitle(const std::string& T);
     // Serves pending events (paints included) and returns.
     static void ProcessMessages();
-    // The default error report: the exception's text in a message box; the program goes on.
+    // The default error report (ReportException).
     void HandleException(const std::exception& E);
     bool notify(QObject* Receiver, QEvent* E) override;
 
@@ -82,14 +84,3 @@ private:
 };
 
 TApplication* Application();
-
-// A modal box with the text and one OK button, titled with the application's title.
-void ShowMessage(const std::string& Text);
-// Tests replace the box so that nothing waits for a click; an empty function restores it.
-void SetMessageBoxHandler(std::function<void(const std::string& Title, const std::string& Text)> Handler);
-// Runs Handler; an exception escaping it goes to the default error report. With Deferred the
-// report opens after the current event (a paint cannot show a box).
-void Guarded(const std::function<void()>& Handler, bool Deferred = false);
-
-// Disables or enables every top-level window except Except; they keep repainting.
-void EnableTaskWindows(bool Enable, QWidget* Except = nullptr);

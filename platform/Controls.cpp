@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QToolTip>
 #include <QVariant>
 #include <QWheelEvent>
@@ -343,8 +344,12 @@ void TWinControl::mouseReleaseEvent(QMouseEvent* E)
         const TPoint P = WidgetToClient(E->position().toPoint());
         if (E->button() == Qt::LeftButton && pressedInside_) {
             pressedInside_ = false;
+            const QPointer<TWinControl> Self(this);
             if (PtInRect(ClientRect(), P))
                 Click();
+            // An OnClick handler may free the control.
+            if (!Self)
+                return;
         }
         MouseUp(MouseButtonOf(E->button()), ShiftStateOf(E->modifiers(), E->buttons()), P.X, P.Y);
     });
@@ -356,8 +361,12 @@ void TWinControl::mouseDoubleClickEvent(QMouseEvent* E)
         // The second press of a double click: the double click first, then the press itself.
         // Its release is no click: only a plain press starts one.
         const TPoint P = WidgetToClient(E->position().toPoint());
-        if (E->button() == Qt::LeftButton)
+        if (E->button() == Qt::LeftButton) {
+            const QPointer<TWinControl> Self(this);
             DblClick();
+            if (!Self)
+                return;
+        }
         MouseDown(MouseButtonOf(E->button()), ShiftStateOf(E->modifiers(), E->buttons()) | ssDouble, P.X, P.Y);
     });
 }
@@ -366,6 +375,25 @@ bool TWinControl::KeyIsPassingBy() const
 {
     const QWidget* Focus = QApplication::focusWidget();
     return Focus && Focus != this && isAncestorOf(Focus);
+}
+
+bool TWinControl::KeyTakenByWindow(Word& Key, TShiftState Shift)
+{
+    auto* W = dynamic_cast<TWinControl*>(window());
+    if (!W)
+        return false;
+    const QPointer<TWinControl> Self(this);
+    if ((Key == VK_RETURN || Key == VK_ESCAPE) && !WantsKey(Key, Shift) && W->DialogKey(Key, Shift, this))
+        return true;
+    if (!Self)
+        return true;
+    if (W != this) {
+        W->PreviewKey(Key, Shift, this);
+        // The preview may have used up the key, or freed the control.
+        if (Key == 0 || !Self)
+            return true;
+    }
+    return false;
 }
 
 void TWinControl::keyPressEvent(QKeyEvent* E)
@@ -381,12 +409,8 @@ void TWinControl::keyPressEvent(QKeyEvent* E)
             return;
         }
         const TShiftState Shift = ShiftStateOf(E->modifiers(), Qt::NoButton);
-        if (auto* W = dynamic_cast<TWinControl*>(window()); W && W != this) {
-            W->PreviewKey(Key, Shift, this);
-            if (Key == 0)
-                return;
-        }
-        KeyDown(Key, Shift);
+        if (!KeyTakenByWindow(Key, Shift))
+            KeyDown(Key, Shift);
     });
 }
 
@@ -419,7 +443,10 @@ void TWinControl::focusInEvent(QFocusEvent* E)
 {
     Guarded([&] {
         QWidget::focusInEvent(E);
+        const QPointer<TWinControl> Self(this);
         WMSetFocus();
+        if (!Self)
+            return;
         // Enter and exit are about the focus moving between controls; a window being
         // activated or a popup closing leaves the focused control as it was.
         if (!FocusStaysInWindow(E->reason()))
@@ -431,7 +458,10 @@ void TWinControl::focusOutEvent(QFocusEvent* E)
 {
     Guarded([&] {
         QWidget::focusOutEvent(E);
+        const QPointer<TWinControl> Self(this);
         WMKillFocus();
+        if (!Self)
+            return;
         if (!FocusStaysInWindow(E->reason()))
             DoExit();
     });
@@ -489,6 +519,18 @@ void TWinControl::childEvent(QChildEvent* E)
 
 bool TWinControl::eventFilter(QObject* Watched, QEvent* E)
 {
+    // The Qt widget that a standard control wraps gets the focus and the keys in its place:
+    // the window takes its part of the key as it does for a control focused itself.
+    if (E->type() == QEvent::KeyPress && Watched->parent() == this && !dynamic_cast<TWinControl*>(Watched)) {
+        const auto* K = static_cast<QKeyEvent*>(E);
+        bool Taken = false;
+        Guarded([&] {
+            Word Key = VirtualKeyOf(K->key());
+            Taken = Key != 0 && KeyTakenByWindow(Key, ShiftStateOf(K->modifiers(), Qt::NoButton));
+        });
+        if (Taken)
+            return true;
+    }
     // Showing or hiding an aligned child changes the room left to its siblings.
     const bool Shown = E->type() == QEvent::ShowToParent || E->type() == QEvent::HideToParent;
     if (Shown && Watched->parent() == this && WidgetAlign(static_cast<QWidget*>(Watched)) != alNone)

@@ -223,6 +223,9 @@ private:
     // Qt hands a key that a focused child left unused on to its parents; here only the
     // focused control sees a key, as on the original platform.
     bool KeyIsPassingBy() const;
+    // The window's part of a key on its way to this control (the dialog keys, then the
+    // preview); true when the key goes no further, also when the control was freed meanwhile.
+    bool KeyTakenByWindow(Word& Key, TShiftState Shift);
     void ApplyParentFontAndColor();
     void PassColorToChildren();
     void StoreAnchorDistances();

@@ -1,5 +1,6 @@
 // Qt input reaching the control hooks as the program's controls expect it.
 #include <QLineEdit>
+#include <QPointer>
 #include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QTimer>
@@ -131,7 +132,8 @@ TEST(ControlInput, AKeyGoesToTheFocusedControlAloneAndTheFormPreviewsItOnce)
     QTest::keyClick(Edit, Qt::Key_Return);
     EXPECT_EQ(Inner->Log, (std::vector<std::string>{"setfocus", "enter", "key 119 ", "killfocus", "exit"}));
     EXPECT_TRUE(F.R->Log.empty());
-    EXPECT_EQ(Previewed, 1);
+    // Both keys, the one to the Qt widget inside R included, each once.
+    EXPECT_EQ(Previewed, 2);
 }
 
 TEST(ControlLayout, AlignedChildrenFillInPlatformOrder)
@@ -321,4 +323,61 @@ TEST(ControlColour, ChildrenTakeTheParentsColourWithoutTheirOwnSetter)
     EXPECT_EQ(Grandchild->Color(), clTeal);
     EXPECT_EQ(Child->SetterCalls, 0);
     EXPECT_TRUE(Child->ParentColor());
+}
+
+namespace {
+// Logs its hooks into a list that outlives it.
+class Doomed : public TWinControl {
+public:
+    Doomed(QWidget* Parent, std::vector<std::string>& Log) : TWinControl(Parent), Log(Log) {}
+    std::vector<std::string>& Log;
+
+protected:
+    void MouseDown(TMouseButton B, TShiftState S, int X, int Y) override
+    {
+        Log.push_back("down");
+        TWinControl::MouseDown(B, S, X, Y);
+    }
+    void MouseUp(TMouseButton, TShiftState, int, int) override { Log.push_back("up"); }
+    void KeyDown(Word&, TShiftState) override { Log.push_back("key"); }
+};
+} // namespace
+
+TEST(ControlFaults, AControlDeletedByItsOwnHandlerIsNotUsedAfterwards)
+{
+    enum class Way { Click, DoubleClick, Preview };
+    const std::pair<Way, std::vector<std::string>> Cases[] = {
+        {Way::Click, {"down"}}, {Way::DoubleClick, {}}, {Way::Preview, {}}};
+    for (const auto& [How, Expected] : Cases) {
+        Fixture F;
+        std::vector<std::string> Log;
+        QPointer<Doomed> Victim = new Doomed(&F.Form, Log);
+        Victim->SetBounds(120, 10, 50, 50);
+        Victim->show();
+        auto Kill = [&](TObject*) { delete Victim.data(); };
+        Victim->OnClick = Kill;
+        Victim->OnDblClick = Kill;
+        F.Form.SetKeyPreview(How == Way::Preview);
+        F.Form.OnKeyDown = [&](TObject* S, Word&, TShiftState) { Kill(S); };
+        const QPointF P(5, 5);
+        QMouseEvent Press(QEvent::MouseButtonPress, P, P, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent Release(QEvent::MouseButtonRelease, P, P, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent Double(QEvent::MouseButtonDblClick, P, P, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QKeyEvent Key(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
+        switch (How) {
+        case Way::Click:
+            QCoreApplication::sendEvent(Victim, &Press);
+            QCoreApplication::sendEvent(Victim, &Release);
+            break;
+        case Way::DoubleClick:
+            QCoreApplication::sendEvent(Victim, &Double);
+            break;
+        case Way::Preview:
+            Victim->SetFocus();
+            QCoreApplication::sendEvent(Victim, &Key);
+            break;
+        }
+        EXPECT_TRUE(Victim.isNull()) << static_cast<int>(How);
+        EXPECT_EQ(Log, Expected) << static_cast<int>(How);
+    }
 }

@@ -1,5 +1,6 @@
 #include "platform/Align.h"
 
+#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
@@ -36,11 +37,49 @@ void RealignParentOf(QWidget* W)
         AlignChildren(W->parentWidget(), WidgetClientRect(W->parentWidget()));
 }
 
-// Parents whose children are being laid out right now; a child's own children may still be
-// laid out meanwhile, but a parent is never re-entered.
+// Parents whose children are being laid out right now: a child's own children may still be
+// laid out meanwhile, but a parent is never re-entered. A layout asked for during the pass (a
+// resize handler changing a sibling) waits in pendingParents and runs right after it.
 std::vector<const QWidget*> aligningParents;
+std::vector<const QWidget*> pendingParents;
+// Passes run for one request at most, so that handlers that resize on every pass end.
+constexpr int MaxPasses = 8;
 
-bool IsAligning(const QWidget* P) { return std::find(aligningParents.begin(), aligningParents.end(), P) != aligningParents.end(); }
+bool Listed(const std::vector<const QWidget*>& L, const QWidget* P) { return std::find(L.begin(), L.end(), P) != L.end(); }
+void Unlist(std::vector<const QWidget*>& L, const QWidget* P) { L.erase(std::remove(L.begin(), L.end(), P), L.end()); }
+
+bool IsAligning(const QWidget* P) { return Listed(aligningParents, P); }
+
+// While a form builds its controls, the sizes of their parents are not final yet: anchored
+// controls keep the bounds the build gives them and their distances are measured again,
+// so the order in which a form sets sizes makes no difference.
+bool IsBeingBuilt(const QWidget* P)
+{
+    const auto* C = dynamic_cast<const TWinControl*>(P);
+    return C && C->Loading();
+}
+
+void AlignPass(QWidget* Parent, TRect R, bool Measure);
+
+// Lays Parent out, or queues the request when Parent is being laid out already.
+void RunAlign(QWidget* Parent, TRect R, bool Measure)
+{
+    if (IsAligning(Parent)) {
+        if (!Listed(pendingParents, Parent))
+            pendingParents.push_back(Parent);
+        return;
+    }
+    const QPointer<QWidget> Alive(Parent);
+    aligningParents.push_back(Parent);
+    for (int Pass = 0; Pass < MaxPasses && Alive; ++Pass) {
+        Unlist(pendingParents, Parent);
+        AlignPass(Parent, R, Measure || IsBeingBuilt(Parent));
+        if (!Listed(pendingParents, Parent))
+            break;
+    }
+    Unlist(pendingParents, Parent);
+    Unlist(aligningParents, Parent);
+}
 
 } // namespace
 
@@ -72,18 +111,25 @@ void SetWidgetBounds(QWidget* W, int L, int T, int Width, int Height)
     const QWidget* P = W->parentWidget();
     const TRect C = P ? WidgetClientRect(P) : TRect{};
     W->setGeometry(L + C.Left, T + C.Top, std::max(Width, 0), std::max(Height, 0));
-    if (P && IsAligning(P))
-        return;
     RememberAnchorDistances(W);
     if (WidgetAlign(W) != alNone)
         RealignParentOf(W);
 }
 
-void AlignChildren(QWidget* Parent, TRect R)
+void AlignChildren(QWidget* Parent, TRect R) { RunAlign(Parent, R, false); }
+
+void LayOutAfterBuild(QWidget* Root)
 {
-    if (IsAligning(Parent))
-        return;
-    aligningParents.push_back(Parent);
+    RunAlign(Root, WidgetClientRect(Root), true);
+    for (QObject* O : Root->children())
+        if (auto* W = qobject_cast<QWidget*>(O); W && !W->isWindow())
+            LayOutAfterBuild(W);
+}
+
+namespace {
+
+void AlignPass(QWidget* Parent, TRect R, bool Measure)
+{
     std::vector<QWidget*> ByKind[6];
     for (QObject* O : Parent->children()) {
         auto* W = qobject_cast<QWidget*>(O);
@@ -126,6 +172,10 @@ void AlignChildren(QWidget* Parent, TRect R)
         const TAnchors A = AnchorsOf(W);
         if ((A & (akRight | akBottom)) == 0)
             continue;
+        if (Measure) {
+            RememberAnchorDistances(W);
+            continue;
+        }
         int L = W->x(), T = W->y(), Wd = W->width(), H = W->height();
         const int DR = W->property(AnchorRightProp).toInt();
         const int DB = W->property(AnchorBottomProp).toInt();
@@ -143,5 +193,6 @@ void AlignChildren(QWidget* Parent, TRect R)
         }
         W->setGeometry(L, T, Wd, H);
     }
-    aligningParents.erase(std::find(aligningParents.begin(), aligningParents.end(), Parent));
 }
+
+} // namespace

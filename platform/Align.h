@@ -11,7 +11,12 @@ TRect WidgetClientRect(const QWidget* W);
 TAlign WidgetAlign(const QWidget* W);
 
 // Lays out the Align/Anchors children of any widget within ClientRect (in widget pixels).
+// Asked for while the same parent is being laid out, it runs right after that pass.
 void AlignChildren(QWidget* Parent, TRect ClientRect);
+// Once a form's controls are built: lays out Root's whole tree from the top and measures
+// every anchor distance against the parent sizes the build left, whatever the order in which
+// the build set them.
+void LayOutAfterBuild(QWidget* Root);
 // Align and anchors for a plain Qt widget placed on a form or panel.
 void SetWidgetAlign(QWidget* W, TAlign A);
 void SetWidgetAnchors(QWidget* W, TAnchors A);

@@ -20,11 +20,27 @@ void TForm::DoCreate()
     if (created_)
         return;
     created_ = true;
+    EndBuild();
+    FormCreate(this);
+}
+
+void TForm::EndBuild()
+{
+    if (!Loading())
+        return;
+    LayOutAfterBuild(this);
     SetLoading(false);
     for (QWidget* W : findChildren<QWidget*>())
         if (auto* C = dynamic_cast<TWinControl*>(W))
             C->SetLoading(false);
-    FormCreate(this);
+}
+
+void TForm::setVisible(bool V)
+{
+    // A form shown without CreateForm is built as far as it gets.
+    if (V && !isVisible())
+        EndBuild();
+    TWinControl::setVisible(V);
 }
 
 void TForm::DoDestroy()

@@ -36,11 +36,15 @@ public:
     void DoCreate();
     void DoDestroy();
 
+    void setVisible(bool V) override;
+
 protected:
     void PreviewKey(Word& Key, TShiftState Shift, TWinControl* Focused) override;
     void closeEvent(QCloseEvent* E) override;
 
 private:
+    // Ends the loading state of the form and its controls, after laying them out as built.
+    void EndBuild();
     int modalResult_ = mrNone;
     bool keyPreview_ = false;
     bool created_ = false;

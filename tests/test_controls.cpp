@@ -12,6 +12,9 @@
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
 
+// Readable rectangles in failure messages.
+void PrintTo(const TRect& R, std::ostream* Os) { *Os << "(" << R.Left << "," << R.Top << "," << R.Right << "," << R.Bottom << ")"; }
+
 namespace {
 
 class Recorder : public TCustomControl {
@@ -379,5 +382,67 @@ TEST(ControlFaults, AControlDeletedByItsOwnHandlerIsNotUsedAfterwards)
         }
         EXPECT_TRUE(Victim.isNull()) << static_cast<int>(How);
         EXPECT_EQ(Log, Expected) << static_cast<int>(How);
+    }
+}
+
+TEST(ControlFaults, ALayoutAskedForDuringTheSameParentsLayoutRunsAfterIt)
+{
+    TForm Form;
+    Form.SetBounds(0, 0, 300, 200);
+    auto* Top = new TPanel(&Form);
+    Top->SetHeight(20);
+    Top->SetAlign(alTop);
+    auto* Client = new TPanel(&Form);
+    Client->SetAlign(alClient);
+    Form.show();
+    // The client control's resize handler makes the bar above it taller, in the middle of the
+    // form's layout.
+    Client->OnResize = [&](TObject*) { Top->SetHeight(50); };
+    Form.SetClientSize(400, 300);
+    EXPECT_EQ(Top->BoundsRect(), Rect(0, 0, 400, 50));
+    EXPECT_EQ(Client->BoundsRect(), Rect(0, 50, 400, 300));
+}
+
+namespace {
+// A window built as a form description builds it: a bottom bar with a control anchored to its
+// right and bottom, and one anchored on the form itself; Order says what is set first.
+class AnchoredForm : public TForm {
+public:
+    enum Order { SizeFirst, SizeLast, AnchorsBeforeBounds };
+    TPanel* Bar;
+    TPanel* OnBar;
+    TPanel* OnForm;
+    explicit AnchoredForm(Order O)
+    {
+        if (O == SizeFirst)
+            SetClientSize(718, 576);
+        Bar = new TPanel(this);
+        OnBar = new TPanel(Bar);
+        OnForm = new TPanel(this);
+        if (O == AnchorsBeforeBounds) {
+            OnBar->SetAnchors(akRight | akBottom);
+            OnForm->SetAnchors(akTop | akRight);
+        }
+        Bar->SetBounds(0, 535, 718, 41);
+        Bar->SetAlign(alBottom);
+        OnBar->SetBounds(581, 10, 129, 28);
+        OnForm->SetBounds(635, 9, 75, 25);
+        OnBar->SetAnchors(akRight | akBottom);
+        OnForm->SetAnchors(akTop | akRight);
+        if (O != SizeFirst)
+            SetClientSize(718, 576);
+    }
+};
+} // namespace
+
+TEST(ControlFaults, AnchorsKeepTheDistancesOfTheDescriptionWhateverTheBuildOrder)
+{
+    for (const auto O : {AnchoredForm::SizeFirst, AnchoredForm::SizeLast, AnchoredForm::AnchorsBeforeBounds}) {
+        auto F = CreateForm<AnchoredForm>(O);
+        F->show();
+        F->SetClientSize(818, 626);
+        EXPECT_EQ(F->Bar->BoundsRect(), Rect(0, 585, 818, 626)) << O;
+        EXPECT_EQ(F->OnBar->BoundsRect(), Rect(681, 10, 810, 38)) << O;
+        EXPECT_EQ(F->OnForm->BoundsRect(), Rect(735, 9, 810, 34)) << O;
     }
 }

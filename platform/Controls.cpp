@@ -144,6 +144,26 @@ void TWinControl::SetTabStop(bool V)
     setFocusPolicy(V ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
+void TWinControl::SetEnabled(bool V)
+{
+    QWidget* Window = window();
+    if (!V && isEnabled()) {
+        QWidget* F = Window->focusWidget();
+        focusBeforeDisable_ = F && (F == this || isAncestorOf(F)) ? F : nullptr;
+        setEnabled(false);
+        focusAfterDisable_ = Window->focusWidget();
+        return;
+    }
+    setEnabled(V);
+    if (!V || !focusBeforeDisable_)
+        return;
+    QWidget* F = focusBeforeDisable_;
+    focusBeforeDisable_ = nullptr;
+    QWidget* Now = Window->focusWidget();
+    if (F->window() == Window && (!Now || Now == focusAfterDisable_) && F->isEnabled() && F->isVisibleTo(Window))
+        F->setFocus(Qt::OtherFocusReason);
+}
+
 void TWinControl::SetFocus() { setFocus(Qt::OtherFocusReason); }
 
 bool TWinControl::CanFocus() const

@@ -2,6 +2,7 @@
 // font and colour, focus, and the input hooks the program's controls override.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -97,7 +98,9 @@ public:
     bool Visible() const { return !isHidden(); }
     void SetVisible(bool V) { setVisible(V); }
     bool Enabled() const { return isEnabled(); }
-    void SetEnabled(bool V) { setEnabled(V); }
+    // Disabling a control that holds the keyboard focus takes the focus away; enabling it
+    // again gives the focus back to the control that had it, unless it moved on meanwhile.
+    void SetEnabled(bool V);
     bool TabStop() const { return tabStop_; }
     void SetTabStop(bool V);
     // Position among the siblings when Tab moves the focus; 0 comes first.
@@ -249,6 +252,9 @@ private:
     int borderWidth_ = 0;
     bool ctl3D_ = true;
     bool pressedInside_ = false;
+    // The focus inside this control when it was disabled, and where Qt put it then.
+    QPointer<QWidget> focusBeforeDisable_;
+    QPointer<QWidget> focusAfterDisable_;
     bool aligning_ = false;
 };
 

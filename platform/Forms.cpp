@@ -2,6 +2,19 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QPointer>
+#include <QScreen>
+#include <algorithm>
+
+namespace {
+QPointer<TForm> mainForm;
+}
+
+// The running modal loop of a form, and the result it ends with.
+struct TModalLoop {
+    QEventLoop Loop;
+    int Result = mrCancel;
+};
 
 TForm::TForm(QWidget* Parent) : TWinControl(Parent)
 {
@@ -9,7 +22,16 @@ TForm::TForm(QWidget* Parent) : TWinControl(Parent)
     SetLoading(true);
 }
 
-TForm::~TForm() { MarkDestroying(); }
+TForm::~TForm()
+{
+    MarkDestroying();
+    if (mainForm == this)
+        mainForm = nullptr;
+    if (modal_) {
+        modal_->Result = modalResult_ == mrNone ? mrCancel : modalResult_;
+        modal_->Loop.quit();
+    }
+}
 
 std::string TForm::Caption() const { return windowTitle().toStdString(); }
 
@@ -38,8 +60,10 @@ void TForm::EndBuild()
 void TForm::setVisible(bool V)
 {
     // A form shown without CreateForm is built as far as it gets.
-    if (V && !isVisible())
+    if (V && !isVisible()) {
         EndBuild();
+        ApplyPosition();
+    }
     TWinControl::setVisible(V);
 }
 
@@ -56,13 +80,14 @@ int TForm::ShowModal()
     modalResult_ = mrNone;
     setWindowModality(Qt::ApplicationModal);
     show();
-    QEventLoop Loop;
-    QEventLoop* Raw = &Loop;
-    auto Conn = connect(this, &QObject::destroyed, Raw, &QEventLoop::quit);
-    modalQuit_ = [Raw] { Raw->quit(); };
-    Loop.exec();
-    modalQuit_ = nullptr;
-    disconnect(Conn);
+    const QPointer<TForm> Self(this);
+    TModalLoop Modal;
+    modal_ = &Modal;
+    Modal.Loop.exec();
+    // A form freed meanwhile left its result in Modal.
+    if (!Self)
+        return Modal.Result;
+    modal_ = nullptr;
     hide();
     setWindowModality(Qt::NonModal);
     return modalResult_ == mrNone ? mrCancel : modalResult_;
@@ -71,8 +96,66 @@ int TForm::ShowModal()
 void TForm::SetModalResult(int R)
 {
     modalResult_ = R;
-    if (R != mrNone && modalQuit_)
-        modalQuit_();
+    if (R != mrNone && modal_)
+        modal_->Loop.quit();
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle S)
+{
+    borderStyle_ = S;
+    Qt::WindowFlags F = Qt::Window;
+    switch (S) {
+    case TFormBorderStyle::bsNone:
+        F |= Qt::FramelessWindowHint;
+        break;
+    case TFormBorderStyle::bsSingle:
+        F |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+             | Qt::WindowCloseButtonHint;
+        break;
+    case TFormBorderStyle::bsSizeable:
+        break;
+    case TFormBorderStyle::bsDialog:
+        F = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+        break;
+    }
+    const bool WasVisible = isVisible();
+    setWindowFlags(F);
+    if (FixedSize()) {
+        setFixedSize(size());
+    } else {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    if (WasVisible)
+        show();
+}
+
+void TForm::SetBounds(int L, int T, int W, int H)
+{
+    if (FixedSize())
+        setFixedSize(std::max(W, 0), std::max(H, 0));
+    TWinControl::SetBounds(L, T, W, H);
+}
+
+void TForm::ApplyPosition()
+{
+    const QWidget* Over = nullptr;
+    if (position_ == poOwnerFormCenter)
+        Over = parentWidget() ? parentWidget()->window() : MainForm();
+    else if (position_ == poMainFormCenter)
+        Over = MainForm();
+    else if (position_ != poScreenCenter)
+        return;
+    QScreen* Screen = (Over ? Over : this)->screen();
+    const QRect Avail = Screen ? Screen->availableGeometry() : QRect();
+    // Over the whole screen when there is no other form to centre on.
+    const QRect Around = Over && Over != this ? Over->frameGeometry() : Avail;
+    const QSize Size = frameGeometry().size();
+    // Truncating division, and never above or left of the screen's work area.
+    const int X = std::max(Around.x() + (Around.width() - Size.width()) / 2, Avail.x());
+    const int Y = std::max(Around.y() + (Around.height() - Size.height()) / 2, Avail.y());
+    move(X, Y);
 }
 
 void TForm::PreviewKey(Word& Key, TShiftState Shift, TWinControl*)
@@ -81,15 +164,47 @@ void TForm::PreviewKey(Word& Key, TShiftState Shift, TWinControl*)
         OnKeyDown(this, Key, Shift);
 }
 
+bool TForm::DialogKey(Word Key, TShiftState Shift, TWinControl* Focused)
+{
+    if (!Shift.Empty() || (Key != VK_RETURN && Key != VK_ESCAPE))
+        return false;
+    auto Usable = [this](const QWidget* W) { return W->window() == this && W->isEnabled() && W->isVisibleTo(this); };
+    TDialogButton* Target = nullptr;
+    // A focused button takes Enter itself, as it would a click.
+    if (auto* B = dynamic_cast<TDialogButton*>(Focused); Key == VK_RETURN && B && Usable(Focused))
+        Target = B;
+    for (QWidget* W : findChildren<QWidget*>()) {
+        if (Target)
+            break;
+        auto* B = dynamic_cast<TDialogButton*>(W);
+        if (B && (Key == VK_RETURN ? B->IsDefault() : B->IsCancel()) && Usable(W))
+            Target = B;
+    }
+    if (!Target)
+        return false;
+    Target->Press();
+    return true;
+}
+
 void TForm::closeEvent(QCloseEvent* E)
 {
-    if (modalQuit_) {
+    if (!isEnabled()) {
+        E->ignore();
+        return;
+    }
+    if (modal_) {
         if (modalResult_ == mrNone)
             modalResult_ = mrCancel;
-        modalQuit_();
+        modal_->Loop.quit();
     }
     E->accept();
 }
+
+TForm* MainForm() { return mainForm.data(); }
+
+void SetMainForm(TForm* F) { mainForm = F; }
+
+TForm* GetParentForm(const QWidget* W) { return W ? dynamic_cast<TForm*>(W->window()) : nullptr; }
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) { SetMessageBoxTitle(title_); }
 

@@ -18,6 +18,9 @@
 
 namespace {
 
+// Tab order keys in creation order: a new control comes after its siblings.
+std::uint64_t nextTabKey = 0;
+
 const QEvent::Type MessageEventType = static_cast<QEvent::Type>(QEvent::registerEventType());
 
 class TMessageEvent : public QEvent {
@@ -34,7 +37,10 @@ TWinControl::TWinControl(QWidget* Parent) : QWidget(Parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setMouseTracking(true);
-    setFocusPolicy(Qt::ClickFocus);
+    // A click focuses no control by itself: the controls that take the focus on a click (the
+    // item view, the wrapped Qt editors) take it themselves.
+    setFocusPolicy(Qt::NoFocus);
+    tabKey_ = nextTabKey++;
     if (auto* P = ParentControl()) {
         font_ = P->Font();
         QWidget::setFont(font_.ToQFont());
@@ -141,7 +147,10 @@ void TWinControl::ApplyParentFontAndColor()
 void TWinControl::SetTabStop(bool V)
 {
     tabStop_ = V;
-    setFocusPolicy(V ? Qt::StrongFocus : Qt::ClickFocus);
+    setFocusPolicy(V ? Qt::TabFocus : Qt::NoFocus);
+    // A wrapped Qt widget that has the focus in the control's place keeps its own click focus.
+    if (QWidget* P = focusProxy())
+        P->setFocusPolicy(static_cast<Qt::FocusPolicy>(V ? P->focusPolicy() | Qt::TabFocus : P->focusPolicy() & ~Qt::TabFocus));
 }
 
 void TWinControl::SetEnabled(bool V)
@@ -335,6 +344,8 @@ bool TWinControl::event(QEvent* E)
         }
         return true;
     }
+    if (E->type() == QEvent::ParentChange)
+        tabKey_ = nextTabKey++;
     if (E->type() == QEvent::ParentChange)
         ApplyParentFontAndColor();
     return QWidget::event(E);
@@ -634,6 +645,32 @@ void TWinControl::PreviewKey(Word&, TShiftState, TWinControl*) {}
 
 bool TWinControl::DialogKey(Word, TShiftState, TWinControl*) { return false; }
 
-int TWinControl::TabOrder() const { return tabOrder_; }
+std::vector<TWinControl*> TWinControl::TabSiblings() const
+{
+    std::vector<TWinControl*> S;
+    if (const QWidget* P = parentWidget())
+        for (QObject* O : P->children())
+            if (auto* C = dynamic_cast<TWinControl*>(O); C && !C->isWindow())
+                S.push_back(C);
+    std::stable_sort(S.begin(), S.end(), [](const TWinControl* A, const TWinControl* B) { return A->tabKey_ < B->tabKey_; });
+    return S;
+}
 
-void TWinControl::SetTabOrder(int V) { tabOrder_ = V; }
+int TWinControl::TabOrder() const
+{
+    const std::vector<TWinControl*> S = TabSiblings();
+    const auto I = std::find(S.begin(), S.end(), this);
+    return I == S.end() ? 0 : static_cast<int>(I - S.begin());
+}
+
+void TWinControl::SetTabOrder(int V)
+{
+    std::vector<TWinControl*> S = TabSiblings();
+    S.erase(std::remove(S.begin(), S.end(), this), S.end());
+    S.insert(S.begin() + std::clamp(V, 0, static_cast<int>(S.size())), this);
+    for (std::size_t I = 0; I < S.size(); ++I) {
+        S[I]->tabKey_ = I;
+        if (I > 0)
+            QWidget::setTabOrder(S[I - 1], S[I]);
+    }
+}

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Bitmap.h"
 #include "platform/Align.h"
@@ -103,7 +104,9 @@ public:
     void SetEnabled(bool V);
     bool TabStop() const { return tabStop_; }
     void SetTabStop(bool V);
-    // Position among the siblings when Tab moves the focus; 0 comes first.
+    // Position among the sibling controls when Tab moves the focus; 0 comes first, and a new
+    // control comes after its siblings. Setting it moves the control there (clamped to the
+    // siblings) and the others up or down; only TabStop controls take the focus by Tab.
     int TabOrder() const;
     void SetTabOrder(int V);
     // Whether the control takes Key itself while focused, before its form's dialog keys
@@ -226,6 +229,8 @@ private:
     // Qt hands a key that a focused child left unused on to its parents; here only the
     // focused control sees a key, as on the original platform.
     bool KeyIsPassingBy() const;
+    // The TWinControl siblings (this one included) in Tab order.
+    std::vector<TWinControl*> TabSiblings() const;
     // The window's part of a key on its way to this control (the dialog keys, then the
     // preview); true when the key goes no further, also when the control was freed meanwhile.
     bool KeyTakenByWindow(Word& Key, TShiftState Shift);
@@ -243,7 +248,8 @@ private:
     TColor color_ = clBtnFace;
     bool parentColor_ = false;
     bool tabStop_ = false;
-    int tabOrder_ = -1;
+    // Orders the control among its siblings for Tab; TabOrder is its rank.
+    std::uint64_t tabKey_ = 0;
     TCursor cursor_ = crDefault;
     bool showHint_ = false;
     std::string hint_;

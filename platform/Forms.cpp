@@ -151,7 +151,10 @@ void TForm::ApplyPosition()
     const QRect Avail = Screen ? Screen->availableGeometry() : QRect();
     // Over the whole screen when there is no other form to centre on.
     const QRect Around = Over && Over != this ? Over->frameGeometry() : Avail;
-    const QSize Size = frameGeometry().size();
+    // A form not shown yet has no frame to measure; it gets one like the form it goes over.
+    QSize Size = frameGeometry().size();
+    if (Size == size() && Over && Over != this)
+        Size += Over->frameGeometry().size() - Over->size();
     // Truncating division, and never above or left of the screen's work area.
     const int X = std::max(Around.x() + (Around.width() - Size.width()) / 2, Avail.x());
     const int Y = std::max(Around.y() + (Around.height() - Size.height()) / 2, Avail.y());

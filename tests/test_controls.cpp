@@ -446,3 +446,23 @@ TEST(ControlFaults, AnchorsKeepTheDistancesOfTheDescriptionWhateverTheBuildOrder
         EXPECT_EQ(F->OnForm->BoundsRect(), Rect(735, 9, 810, 34)) << O;
     }
 }
+
+TEST(ControlFaults, AnExceptionInAHandlerThatQtSignalsRunsIsReportedNotThrownThroughQt)
+{
+    std::vector<std::string> Shown;
+    SetMessageBoxHandler([&](const std::string&, const std::string& Text) { Shown.push_back(Text); });
+    TScrollBar Bar(nullptr, sbVertical);
+    Bar.SetParams(0, 0, 100);
+    Bar.OnScroll = [](TObject*, TScrollCode, int&) { throw Exception("scroll"); };
+    Bar.triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    TTimer Timer;
+    Timer.SetInterval(1);
+    Timer.OnTimer = [&](TObject*) {
+        Timer.SetEnabled(false);
+        throw Exception("timer");
+    };
+    QTRY_COMPARE(Shown.size(), std::size_t(3));
+    SetMessageBoxHandler(nullptr);
+    // The bar's action and the end of the scroll each report once.
+    EXPECT_EQ(Shown, (std::vector<std::string>{"scroll", "scroll", "timer"}));
+}

@@ -195,11 +195,13 @@ void RegisterSelectionBenchmarks()
     void (*const Functions[])(benchmark::State&) = {BM_SelectAll,       BM_SelectAllInverted, BM_DropEveryTenth,
                                                     BM_ShiftClickRange, BM_RubberBand,        BM_PaintAllSelected,
                                                     BM_Clear};
-    for (size_t I = 0; I < std::size(Functions); ++I)
-        benchmark::RegisterBenchmark(SelectionBenchmarks[I], Functions[I])
-            ->Arg(100000)
-            ->Arg(1000000)
-            ->Unit(benchmark::kMillisecond);
+    for (size_t I = 0; I < std::size(Functions); ++I) {
+        auto* B = benchmark::RegisterBenchmark(SelectionBenchmarks[I], Functions[I]);
+        B->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+        // Clear itself is quick; refilling the view between runs is what would take long.
+        if (Functions[I] == BM_Clear)
+            B->Iterations(20);
+    }
 }
 
 // The console report, plus the time per iteration of every run for the ratios at the end.

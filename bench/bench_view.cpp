@@ -4,8 +4,10 @@
 //
 // The selection operations (SelectAll both ways, the drop of every tenth item, a Shift+click
 // range, a rubber band over everything, a paint with everything selected, Clear) run at
-// 100,000 and 1,000,000 items: their cost may grow with the number of items, but no faster
-// than linearly, so each pair should differ by about 10 at most. The ratios are printed last.
+// 100,000 and 1,000,000 items, multiple selection on: their cost may grow with the number of
+// items, but no faster than linearly, so a pair should differ by about 10 (somewhat more where
+// the larger lists no longer fit in the caches). Each should stay under 16 ms at 100,000 items
+// and under 50 ms at 1,000,000. The ratios are printed last.
 #include <QApplication>
 #include <benchmark/benchmark.h>
 

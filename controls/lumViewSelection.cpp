@@ -187,7 +187,11 @@ TMembershipIndex::~TMembershipIndex() = default;
 
 void TMembershipIndex::Refresh(const TIntList& List)
 {
-    if (List.Count() < IndexThreshold || Current(List))
+    if (List.Count() < IndexThreshold) {
+        FSet.reset(); // a short list is scanned; its set would only hold memory
+        return;
+    }
+    if (Current(List))
         return;
     FSet.reset();
     FSet = std::make_unique<TValueSet>(List);

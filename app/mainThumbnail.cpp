@@ -137,7 +137,6 @@ TBitmap* TfrmMain::ThumbImage(const std::string& Filename)
     }
     PicWidth = std::max(PicWidth, 1);
     PicHeight = std::max(PicHeight, 1);
-    JpegImage->SetScale(DecodeScaleFor(PicWidth, PicHeight, MaxThumbW, MaxThumbH));
     try {
         JpegImage->LoadFromFile(Filename);
     } catch (const EJPEG&) {

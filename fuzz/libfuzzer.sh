@@ -22,7 +22,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=
   "-DCMAKE_CXX_FLAGS=-fsanitize=address,fuzzer-no-link -fno-omit-frame-pointer" \
   -DTHUMBS_LIBFUZZER=ON -DTHUMBS_TESTS=OFF -DTHUMBS_BENCH=OFF > /dev/null
 targets=$(cd fuzz && ls fuzz_*.cpp | sed 's/\.cpp$//')
-cmake --build "$build" -j "$(nproc)" --target jpeg_seed_corpus $targets
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target jpeg_seed_corpus $targets
 
 mkdir -p "$build/seeds" "$build/artifacts"
 "$build/fuzz/jpeg_seed_corpus" "$build/seeds"

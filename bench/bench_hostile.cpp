@@ -160,6 +160,10 @@ int main(int Argc, char** Argv)
     Add("16000 x 16000 claimed, 5000 tiny scans", "scans5000.jpg", ManyScans(Tiny(true), 16000, 16000, 5000));
     Add("9000 x 9000 claimed, 900 tiny scans", "scans900.jpg", ManyScans(Tiny(true), 9000, 9000, 900));
     Add("65500 x 65500 baseline claimed", "huge-baseline.jpg", ClaimSize(Tiny(false), 65500, 65500));
+    TJpegFixture Arith = Tiny(false);
+    Arith.Arithmetic = true;
+    Add("63719 x 63763 arithmetic claimed (found by fuzzing)", "arith-huge.jpg", ClaimSize(Arith, 63719, 63763));
+    Add("26000 x 26000 arithmetic claimed (just inside the budget)", "arith.jpg", ClaimSize(Arith, 26000, 26000));
     Add("13000 x 13000 progressive 4:4:4 claimed", "13000.jpg", ClaimSize(Tiny(true, true), 13000, 13000));
     Add("20000 x 20000 progressive 4:4:4 claimed", "20000.jpg", ClaimSize(Tiny(true, true), 20000, 20000));
     {

@@ -90,7 +90,8 @@ struct TInput {
     TJpegStreamSource Source;
 };
 
-// What the frame header costs to decode, once jpeg_read_header has returned.
+// What the frame header costs to decode, once jpeg_read_header has returned: its coefficient
+// blocks (weighted by the cost of the entropy coding) and the coefficient buffer it needs.
 void FrameCost(const jpeg_decompress_struct& Info, std::int64_t& Blocks, std::int64_t& CoefBytes)
 {
     Blocks = 0;
@@ -98,10 +99,13 @@ void FrameCost(const jpeg_decompress_struct& Info, std::int64_t& Blocks, std::in
     // A file whose first scan does not hold every component, or a progressive one, is read in
     // whole into a coefficient buffer (rows and columns rounded up to the sampling factors).
     const bool Buffered = Info.progressive_mode || Info.comps_in_scan < Info.num_components;
+    // libjpeg's arithmetic decoder goes on decoding when the data runs out, where the Huffman
+    // decoder skips the rest of the scan; such a block costs about eight times as much.
+    const std::int64_t Weight = Info.arith_code ? 8 : 1;
     for (int c = 0; c < Info.num_components; ++c) {
         const jpeg_component_info& C = Info.comp_info[c];
         const std::int64_t W = C.width_in_blocks, H = C.height_in_blocks;
-        Blocks += W * H;
+        Blocks += W * H * Weight;
         if (Buffered) {
             const std::int64_t RW = (W + C.h_samp_factor - 1) / C.h_samp_factor * C.h_samp_factor;
             const std::int64_t RH = (H + C.v_samp_factor - 1) / C.v_samp_factor * C.v_samp_factor;

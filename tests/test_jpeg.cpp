@@ -353,6 +353,8 @@ TEST(JPEGImage, LimitsRefuseBeforeAllocatingAndSayWhich)
     Tiny444.FullChroma = true;
     TJpegFixture TinyBaseline444 = Tiny444;
     TinyBaseline444.Progressive = false;
+    TJpegFixture TinyArithmetic;
+    TinyArithmetic.Arithmetic = true;
     struct Case {
         const char* Name;
         TBytes Data;
@@ -374,6 +376,9 @@ TEST(JPEGImage, LimitsRefuseBeforeAllocatingAndSayWhich)
         // 201 million blocks: past the work budget even in one scan.
         {"65500 x 65500 4:4:4", ClaimSize(TinyBaseline444, 65500, 65500), jsEighth,
          "JPEG error: the picture is too large (65500 x 65500 pixels)", nullptr},
+        // 95 million blocks, which arithmetic decoding would go through with no data left.
+        {"63719 x 63763 arithmetic", ClaimSize(TinyArithmetic, 63719, 63763), jsEighth,
+         "JPEG error: the picture is too large (63719 x 63763 pixels)", nullptr},
         {"bad progression", BadProgression(), jsFullSize, nullptr, nullptr, false},
     };
     for (const Case& C : Cases) {

@@ -163,7 +163,7 @@ int main(int Argc, char** Argv)
     TJpegFixture Arith = Tiny(false);
     Arith.Arithmetic = true;
     Add("63719 x 63763 arithmetic claimed (found by fuzzing)", "arith-huge.jpg", ClaimSize(Arith, 63719, 63763));
-    Add("26000 x 26000 arithmetic claimed (just inside the budget)", "arith.jpg", ClaimSize(Arith, 26000, 26000));
+    Add("18000 x 18000 arithmetic claimed (just inside the budget)", "arith.jpg", ClaimSize(Arith, 18000, 18000));
     Add("13000 x 13000 progressive 4:4:4 claimed", "13000.jpg", ClaimSize(Tiny(true, true), 13000, 13000));
     Add("20000 x 20000 progressive 4:4:4 claimed", "20000.jpg", ClaimSize(Tiny(true, true), 20000, 20000));
     {

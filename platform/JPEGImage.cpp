@@ -100,8 +100,9 @@ void FrameCost(const jpeg_decompress_struct& Info, std::int64_t& Blocks, std::in
     // whole into a coefficient buffer (rows and columns rounded up to the sampling factors).
     const bool Buffered = Info.progressive_mode || Info.comps_in_scan < Info.num_components;
     // libjpeg's arithmetic decoder goes on decoding when the data runs out, where the Huffman
-    // decoder skips the rest of the scan; such a block costs about eight times as much.
-    const std::int64_t Weight = Info.arith_code ? 8 : 1;
+    // decoder skips the rest of the scan: such a block costs up to about 150 ns, against a few
+    // for a Huffman-coded one.
+    const std::int64_t Weight = Info.arith_code ? 16 : 1;
     for (int c = 0; c < Info.num_components; ++c) {
         const jpeg_component_info& C = Info.comp_info[c];
         const std::int64_t W = C.width_in_blocks, H = C.height_in_blocks;

@@ -35,8 +35,8 @@ public:
     // kilobytes can claim a large frame and thousands of scans. A 50-megapixel 4:4:4 photo has
     // 2.3 million blocks, 23 million for its usual ten progressive scans; this allows it 57
     // scans, a 100-megapixel one 28, and stops any file after a second or so. Blocks of an
-    // arithmetic-coded file count eight times (see FrameCost): a 50-megapixel 4:2:0 one may
-    // still have 14 scans.
+    // arithmetic-coded file count 16 times (see FrameCost): a 50-megapixel 4:2:0 one may have
+    // 7 scans, and such files are rare.
     static constexpr std::int64_t MaxScanBlocks = std::int64_t(1) << 27;
     static constexpr int MaxScans = 1000;
     // How much of the file the decoder sees at a time.

@@ -150,9 +150,12 @@ public:
     int FindOldestThumb(int Keep = -1);
     void ClearCache();
 
+protected:
+    // The box of the stored thumbnails; fixed at 255 x 255 by FormCreate.
+    int ThumbSizeW = 0;
+    int ThumbSizeH = 0;
+
 private:
     // Builds every control of the form with its settings and event bindings.
     void CreateControls();
-    int ThumbSizeW = 0;
-    int ThumbSizeH = 0;
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/mainImportRun.h"
 #include "controls/lumView.h"
 #include "controls/lumVistaPanel.h"
 #include "platform/AppEvnts.h"
@@ -87,6 +88,8 @@ public:
     // Folder import.
     void btnAddClick(TObject* Sender);
     void AddImages(std::vector<std::string>& Files);
+    // Threads that make an import's thumbnails ahead of its loop; 1 makes them in the loop.
+    int ImportWorkers = DefaultImportWorkers();
     // Imports Folder as if it had been picked with "Add..."; a name that is not a folder gets
     // one message and imports nothing.
     void AddFolder(const std::string& Folder);
@@ -158,4 +161,5 @@ protected:
 private:
     // Builds every control of the form with its settings and event bindings.
     void CreateControls();
+    TImportWatch ImportWatch;
 };

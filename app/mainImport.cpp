@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
-#include <limits>
 #include <memory>
 
 #include "app/BrowseForFolderU.h"
+#include "app/ThumbnailPool.h"
 #include "app/main.h"
+#include "app/mainImportJob.h"
+#include "app/mainThumbnail.h"
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "platform/JPEGImage.h"
@@ -62,11 +64,27 @@ void TfrmMain::AddFolder(const std::string& Folder)
 
 void TfrmMain::AddImages(std::vector<std::string>& Files)
 {
+    // The loop's state lives here, so that it outlives the window if the window is destroyed
+    // inside the messages the loop processes; after each of those the loop checks.
+    TImportRun Run;
+    ImportWatch.Enter(Run);
+    struct TLeave {
+        TImportWatch& Watch;
+        TImportRun& Run;
+        ~TLeave()
+        {
+            if (!Run.WindowGone)
+                Watch.Leave(Run);
+        }
+    } Leave{ImportWatch, Run};
+
     SetEnabled(false);
     std::exception_ptr Failure;
     bool Suspended = false;
     try {
         TApplication::ProcessMessages();
+        if (Run.WindowGone)
+            return;
         proMain->SetPosition(0);
         proMain->SetVisible(true);
         const float Step = Files.empty() ? 0.0f : 100.0f / static_cast<float>(Files.size());
@@ -75,14 +93,30 @@ void TfrmMain::AddImages(std::vector<std::string>& Files)
         Encoder->SetCompressionQuality(80);
         MaxThumbW = ThumbSizeW;
         MaxThumbH = ThumbSizeH;
+        const TThumbBox Box{MaxThumbW, MaxThumbH, ThumbSizeW, ThumbSizeH};
         viewMain->BeginUpdate();
         Suspended = true;
+        // Workers make each file's job (lookup, probe, decode, shrink, compress) ahead of the
+        // loop; they touch none of the window's state. Everything a person sees or the window
+        // keeps stays here, on this thread: the loop takes the jobs one by one in the files'
+        // order and replays each as if it had been made just now, so records, messages,
+        // progress, the probe's PicWidth and PicHeight and the file an error ends at are those
+        // of a loop that makes every thumbnail itself, which it does with one worker.
+        if (ImportWorkers > 1 && Files.size() > 1)
+            Run.Pool = std::make_unique<TThumbnailPool>(Files, ImportWorkers, Box);
         for (size_t i = 0; i < Files.size(); ++i) {
             const std::string FileName = Files[i];
             // Folders keep their letter case: on Linux two spellings are two folders.
             const std::string Folder = ExtractFilePath(FileName);
-            TSearchRec Found;
-            if (FindFile(FileName, Found)) {
+            // Should the list change under the loop, the rest is made here.
+            if (Run.Pool && (i >= Run.Pool->Count() || Run.Pool->FileName(i) != FileName))
+                Run.Pool.reset();
+            TThumbJob Job;
+            if (Run.Pool)
+                Job = Run.Pool->Take(i);
+            else
+                MakeThumbJob(FileName, Box, *JpegImage, *Encoder, Job);
+            if (Job.Found) {
                 auto Rec = std::make_unique<TThumbData>();
                 Rec->Name = ExtractFileName(FileName);
                 auto Known = std::find(Paths->begin(), Paths->end(), Folder);
@@ -94,39 +128,43 @@ void TfrmMain::AddImages(std::vector<std::string>& Files)
                 }
                 Rec->PathID = static_cast<std::int16_t>(Known - Paths->begin());
                 Rec->Rating = 0;
-                if (Found.Size > std::numeric_limits<std::int32_t>::max())
+                if (Job.Rec.Size > MaxCatalogueFileSize)
                     throw Exception("File too large to catalogue (2 GB or more): " + DisplayText(FileName));
-                Rec->Size = static_cast<std::int32_t>(Found.Size);
-                Rec->Modified = Found.Time;
+                Rec->Size = static_cast<std::int32_t>(Job.Rec.Size);
+                Rec->Modified = Job.Rec.Time;
                 Rec->IWidth = Rec->IHeight = Rec->ThumbWidth = Rec->ThumbHeight = 0;
                 Rec->Checked = false;
-                std::unique_ptr<TBitmap> Thumb(ThumbImage(FileName));
-                if (Thumb) {
+                ApplyProbe(Job.Probe, PicWidth, PicHeight);
+                if (Job.Error)
+                    std::rethrow_exception(Job.Error);
+                if (Job.LoadFailed) {
+                    ShowMessage(LoadFailureText(FileName));
+                    if (Run.WindowGone)
+                        return;
+                }
+                if (Job.Stream) {
                     Items->reserve(Items->size() + 1);
-                    Encoder->Assign(*Thumb);
-                    Encoder->Compress();
-                    auto Stream = std::make_unique<TMemoryStream>();
-                    Encoder->SaveToStream(*Stream);
-                    Rec->Image = Stream.release();
-                    Rec->ThumbWidth = static_cast<std::uint16_t>(Thumb->Width());
-                    Rec->ThumbHeight = static_cast<std::uint16_t>(Thumb->Height());
-                    Thumb.reset();
+                    Rec->Image = Job.Stream.release();
+                    Rec->ThumbWidth = static_cast<std::uint16_t>(Job.ThumbWidth);
+                    Rec->ThumbHeight = static_cast<std::uint16_t>(Job.ThumbHeight);
                     const Int64 Index = static_cast<Int64>(Items->size());
                     viewMain->Items->Add(Index);
                     Items->push_back(Rec.release());
-                } else {
-                    // A record that was never catalogued frees nothing but itself.
-                    Rec.reset();
                 }
+                // A record that was never catalogued frees nothing but itself.
             }
             const int Progress = static_cast<int>(static_cast<double>(i) * static_cast<double>(Step));
             if (Progress != proMain->Position())
                 proMain->SetPosition(Progress);
             TApplication::ProcessMessages();
+            if (Run.WindowGone)
+                return;
         }
     } catch (...) {
         Failure = std::current_exception();
     }
+    // The workers stop with the loop, however it ended.
+    Run.Pool.reset();
     SetEnabled(true);
     proMain->SetVisible(false);
     // Also after a failed file: the pictures catalogued before it are shown, then the error is

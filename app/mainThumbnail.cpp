@@ -121,45 +121,83 @@ TJPEGScale DecodeScaleFor(int W, int H, int MaxW, int MaxH)
     return jsFullSize;
 }
 
-TBitmap* TfrmMain::ThumbImage(const std::string& Filename)
+std::string LoadFailureText(const std::string& FileName)
 {
-    if (Filename.empty())
-        return nullptr;
-    const std::string Failure = "An error occured when dealing with: " + Filename;
-    JpegImage->SetScale(jsFullSize);
-    try {
-        // A file that cannot be opened is reported like one that cannot be loaded, so that one
-        // unreadable file does not end the whole import.
-        GetJpegSize(Filename, PicWidth, PicHeight);
-    } catch (const EStreamError&) {
-        ShowMessage(Failure);
-        return nullptr;
+    return "An error occured when dealing with: " + FileName;
+}
+
+void ApplyProbe(const TJpegProbe& Probe, int& PicWidth, int& PicHeight)
+{
+    if (!Probe.Done)
+        return;
+    if (Probe.Found) {
+        PicWidth = Probe.Width;
+        PicHeight = Probe.Height;
     }
     PicWidth = std::max(PicWidth, 1);
     PicHeight = std::max(PicHeight, 1);
+}
+
+TBitmap* MakeThumbImage(TJPEGImage& Decoder, const std::string& Filename, const TThumbBox& Box, TJpegProbe& Probe,
+                        bool& LoadFailed)
+{
+    if (Filename.empty())
+        return nullptr;
+    Decoder.SetScale(jsFullSize);
     try {
-        JpegImage->LoadFromFile(Filename);
+        // A file that cannot be opened is reported like one that cannot be loaded, so that one
+        // unreadable file does not end the whole import.
+        int W = -1, H = -1;
+        GetJpegSize(Filename, W, H);
+        Probe.Found = W >= 0;
+        Probe.Width = W;
+        Probe.Height = H;
+        Probe.Done = true;
+    } catch (const EStreamError&) {
+        LoadFailed = true;
+        return nullptr;
+    }
+    try {
+        Decoder.LoadFromFile(Filename);
     } catch (const EJPEG&) {
-        ShowMessage(Failure);
+        LoadFailed = true;
         return nullptr;
     }
     // The probe finds no size in a progressive or arithmetic-coded file and leaves the previous
     // file's there, so the scale comes from the frame header the decoder has read.
-    JpegImage->SetScale(DecodeScaleFor(JpegImage->FrameWidth(), JpegImage->FrameHeight(), MaxThumbW, MaxThumbH));
+    Decoder.SetScale(DecodeScaleFor(Decoder.FrameWidth(), Decoder.FrameHeight(), Box.MaxThumbW, Box.MaxThumbH));
     // A file that would cost more than the decoder allows is skipped like one that does not
     // load; other errors in the pixel data reach the caller.
     TBitmap Decoded;
     Decoded.SetPixelFormat(pf24bit);
     try {
-        JpegImage->DecodeTo(Decoded);
+        Decoder.DecodeTo(Decoded);
     } catch (const EJPEGLimit&) {
-        ShowMessage(Failure);
+        LoadFailed = true;
         return nullptr;
     }
-    const TBoxSize Fit = FitSize(Decoded.Width(), Decoded.Height(), ThumbSizeW, ThumbSizeH);
+    const TBoxSize Fit = FitSize(Decoded.Width(), Decoded.Height(), Box.ThumbSizeW, Box.ThumbSizeH);
     auto Thumb = std::make_unique<TBitmap>();
     Thumb->SetPixelFormat(pf24bit);
     Thumb->SetSize(std::max(Fit.Width, 1), std::max(Fit.Height, 1));
     ShrinkBitmap(Decoded, *Thumb);
+    return Thumb.release();
+}
+
+TBitmap* TfrmMain::ThumbImage(const std::string& Filename)
+{
+    TJpegProbe Probe;
+    bool LoadFailed = false;
+    std::unique_ptr<TBitmap> Thumb;
+    try {
+        Thumb.reset(MakeThumbImage(*JpegImage, Filename, {MaxThumbW, MaxThumbH, ThumbSizeW, ThumbSizeH}, Probe, LoadFailed));
+    } catch (...) {
+        // The probe's size stays, also when the pixel data ends the import.
+        ApplyProbe(Probe, PicWidth, PicHeight);
+        throw;
+    }
+    ApplyProbe(Probe, PicWidth, PicHeight);
+    if (LoadFailed)
+        ShowMessage(LoadFailureText(Filename));
     return Thumb.release();
 }

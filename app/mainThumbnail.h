@@ -29,3 +29,34 @@ TBoxSize FitSize(int W, int H, int MaxW, int MaxH);
 // The decode scale for a W x H picture and a MaxW x MaxH box: the largest reduction (1/2, 1/4,
 // 1/8) that keeps the decoded picture at least as large as the box both ways.
 TJPEGScale DecodeScaleFor(int W, int H, int MaxW, int MaxH);
+
+// The message for a picture file that cannot be loaded.
+std::string LoadFailureText(const std::string& FileName);
+
+// What one thumbnail's header probe left: Done when the probe ran to its end (the file could
+// be opened), Found when it met a frame header it knows, of Width x Height.
+struct TJpegProbe {
+    bool Done = false;
+    bool Found = false;
+    int Width = 0;
+    int Height = 0;
+};
+
+// The picture size kept between thumbnails after Probe, as the probe and the raise to 1 leave
+// it: a probe that found no size keeps the previous one, one that could not run changes nothing.
+void ApplyProbe(const TJpegProbe& Probe, int& PicWidth, int& PicHeight);
+
+// The box a thumbnail's decode scale is chosen against, and the box it is fitted into.
+struct TThumbBox {
+    int MaxThumbW = 0;
+    int MaxThumbH = 0;
+    int ThumbSizeW = 0;
+    int ThumbSizeH = 0;
+};
+
+// ThumbImage without the window: the thumbnail of Filename made with Decoder (the caller owns
+// it), or none for an empty name or a file that cannot be loaded (LoadFailed set, nothing
+// shown). Probe receives the header probe's result, also when an error in the pixel data
+// escapes. Touches only its arguments.
+TBitmap* MakeThumbImage(TJPEGImage& Decoder, const std::string& Filename, const TThumbBox& Box, TJpegProbe& Probe,
+                        bool& LoadFailed);

@@ -1,0 +1,37 @@
+// What the import waits for per file, as one job that needs nothing of the window: look the
+// file up, probe its header, decode it at the chosen scale, shrink it and compress it.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "app/mainThumbnail.h"
+#include "platform/FileSystem.h"
+#include "platform/JPEGImage.h"
+#include "platform/Streams.h"
+
+// The largest file a record's Size holds (a signed 32-bit byte count).
+constexpr Int64 MaxCatalogueFileSize = std::numeric_limits<std::int32_t>::max();
+
+// One file's outcome, replayed by the import loop when it reaches the file.
+struct TThumbJob {
+    bool Found = false;   // a regular file; Rec holds its size and time
+    TSearchRec Rec;
+    // Whether the thumbnail was attempted at all: a file too large for the record is not.
+    bool Attempted = false;
+    TJpegProbe Probe;     // what the header probe left, for the window's PicWidth and PicHeight
+    bool LoadFailed = false; // the loop shows the message
+    std::unique_ptr<TMemoryStream> Stream; // the thumbnail as a JPEG file, when one was made
+    int ThumbWidth = 0;
+    int ThumbHeight = 0;
+    std::exception_ptr Error; // ends the import at this file
+};
+
+// Makes FileName's job with the given decoder and encoder (quality 80 is set here). Every error
+// is caught into Job.Error; nothing outside the arguments is touched and nothing is shown, so
+// it may run on any thread that owns Decoder and Encoder.
+void MakeThumbJob(const std::string& FileName, const TThumbBox& Box, TJPEGImage& Decoder, TJPEGImage& Encoder,
+                  TThumbJob& Job);

@@ -159,7 +159,8 @@ protected:
     int ThumbSizeH = 0;
 
 private:
+    // Tells a running import when the window goes.
+    TImportWatch ImportWatch;
     // Builds every control of the form with its settings and event bindings.
     void CreateControls();
-    TImportWatch ImportWatch;
 };

@@ -2,7 +2,6 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
@@ -16,9 +15,11 @@ std::vector<std::string> DroppedPaths(const QMimeData* Data)
     if (!Data || !Data->hasUrls())
         return Paths;
     for (const QUrl& Url : Data->urls()) {
-        if (!Url.isLocalFile())
+        if (!Url.isLocalFile() || (!Url.host().isEmpty() && Url.host() != "localhost"))
             return {};
-        const QByteArray Name = QFile::encodeName(Url.toLocalFile());
+        // File managers percent-encode the name's bytes; decoding the encoded path gives them
+        // back exactly, also for a name that is not valid UTF-8 (which a QString would lose).
+        const QByteArray Name = QByteArray::fromPercentEncoding(Url.path(QUrl::FullyEncoded).toLatin1());
         if (Name.isEmpty())
             return {};
         Paths.emplace_back(Name.constData(), static_cast<std::size_t>(Name.size()));

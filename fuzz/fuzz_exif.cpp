@@ -19,6 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     Stream.WriteBuffer(Bytes.data(), static_cast<long>(Bytes.size()));
     Stream.SetPosition(0);
     const int FromStream = ReadExifOrientation(Stream);
+    if (ExifOrientationOfJpeg(Bytes.data(), Bytes.size()) != FromStream)
+        __builtin_trap();
     for (int Value : {FromSegment, FromStream})
         if (Value < 1 || Value > 8)
             __builtin_trap();

@@ -68,28 +68,26 @@ int ExifOrientationOfSegment(const Byte* Body, std::size_t Length)
     return Upright;
 }
 
-int ReadExifOrientation(TStream& Stream)
+namespace {
+
+// Walks the markers of JPEG data read through Source, which offers Left() (bytes still to
+// come), Read(Buffer, Count) and Skip(Count), each false when the data ends first, and
+// Segment(Count), the next Count bytes as a pointer valid until the next call.
+template <class TSource>
+int WalkToExif(TSource& Source)
 {
-    const std::int64_t End = Stream.Size();
-    std::int64_t Pos = Stream.Position();
-    auto Read = [&](void* Buffer, std::int64_t Count) {
-        if (End - Pos < Count || Stream.Read(Buffer, static_cast<long>(Count)) != Count)
-            return false;
-        Pos += Count;
-        return true;
-    };
     Byte Soi[2];
-    if (!Read(Soi, 2) || Soi[0] != 0xFF || Soi[1] != 0xD8)
+    if (!Source.Read(Soi, 2) || Soi[0] != 0xFF || Soi[1] != 0xD8)
         return Upright;
     // The Exif block comes right after the start of the file in practice; a budget of steps
     // keeps a file of endless fill bytes or empty segments from being walked to its end.
     constexpr int Budget = 4096;
     for (int Steps = 0; Steps < Budget; ++Steps) {
         Byte Code = 0;
-        if (!Read(&Code, 1) || Code != 0xFF)
+        if (!Source.Read(&Code, 1) || Code != 0xFF)
             return Upright;
         do {
-            if (!Read(&Code, 1))
+            if (!Source.Read(&Code, 1))
                 return Upright;
         } while (Code == 0xFF && ++Steps < Budget); // fill bytes
         if (Code == 0xFF)
@@ -102,28 +100,99 @@ int ReadExifOrientation(TStream& Stream)
         if (Code == 0xDA || Code == 0xD9 || Code == 0x00 || Frame)
             return Upright;
         Byte Len[2];
-        if (!Read(Len, 2))
+        if (!Source.Read(Len, 2))
             return Upright;
         const int Length = Len[0] << 8 | Len[1];
         if (Length < 2)
             return Upright;
-        const std::int64_t BodySize = Length - 2;
-        if (End - Pos < BodySize)
+        const std::size_t BodySize = static_cast<std::size_t>(Length - 2);
+        if (Source.Left() < BodySize)
             return Upright;
-        if (Code == 0xE1 && BodySize >= static_cast<std::int64_t>(ExifSignatureSize)) {
-            std::vector<Byte> Body(static_cast<std::size_t>(BodySize));
-            if (!Read(Body.data(), BodySize))
+        if (Code == 0xE1 && BodySize >= ExifSignatureSize) {
+            const Byte* Body = Source.Segment(BodySize);
+            if (!Body)
                 return Upright;
             // The first Exif block decides; another kind of APP1 (XMP) is passed over.
-            if (std::memcmp(Body.data(), "Exif\0\0", ExifSignatureSize) == 0)
-                return ExifOrientationOfSegment(Body.data(), Body.size());
+            if (std::memcmp(Body, "Exif\0\0", ExifSignatureSize) == 0)
+                return ExifOrientationOfSegment(Body, BodySize);
             continue;
         }
-        Pos += BodySize;
-        if (Stream.Seek(Pos, soBeginning) != Pos)
+        if (!Source.Skip(BodySize))
             return Upright;
     }
     return Upright;
+}
+
+class TStreamSource {
+public:
+    explicit TStreamSource(TStream& S) : stream_(S), end_(S.Size()), pos_(S.Position()) {}
+    std::size_t Left() const { return pos_ < end_ ? static_cast<std::size_t>(end_ - pos_) : 0; }
+    bool Read(void* Buffer, std::size_t Count)
+    {
+        if (Left() < Count || stream_.Read(Buffer, static_cast<long>(Count)) != static_cast<long>(Count))
+            return false;
+        pos_ += static_cast<std::int64_t>(Count);
+        return true;
+    }
+    bool Skip(std::size_t Count)
+    {
+        if (Left() < Count)
+            return false;
+        pos_ += static_cast<std::int64_t>(Count);
+        return stream_.Seek(pos_, soBeginning) == pos_;
+    }
+    const Byte* Segment(std::size_t Count)
+    {
+        segment_.resize(Count);
+        return Read(segment_.data(), Count) ? segment_.data() : nullptr;
+    }
+
+private:
+    TStream& stream_;
+    std::int64_t end_;
+    std::int64_t pos_;
+    std::vector<Byte> segment_;
+};
+
+class TBufferSource {
+public:
+    TBufferSource(const Byte* Data, std::size_t Size) : data_(Data), left_(Size) {}
+    std::size_t Left() const { return left_; }
+    bool Read(void* Buffer, std::size_t Count)
+    {
+        const Byte* P = Segment(Count);
+        if (P && Count > 0)
+            std::memcpy(Buffer, P, Count);
+        return P != nullptr;
+    }
+    bool Skip(std::size_t Count) { return Segment(Count) != nullptr; }
+    const Byte* Segment(std::size_t Count)
+    {
+        if (left_ < Count)
+            return nullptr;
+        const Byte* P = data_;
+        data_ += Count;
+        left_ -= Count;
+        return P;
+    }
+
+private:
+    const Byte* data_;
+    std::size_t left_;
+};
+
+} // namespace
+
+int ReadExifOrientation(TStream& Stream)
+{
+    TStreamSource Source(Stream);
+    return WalkToExif(Source);
+}
+
+int ExifOrientationOfJpeg(const Byte* Data, std::size_t Size)
+{
+    TBufferSource Source(Data, Size);
+    return WalkToExif(Source);
 }
 
 int ExifOrientationOfFile(const std::string& FileName)

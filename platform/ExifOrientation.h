@@ -22,6 +22,9 @@ int ExifOrientationOfSegment(const Byte* Body, std::size_t Length);
 // other than APP1 are skipped by seeking.
 int ReadExifOrientation(TStream& Stream);
 
+// The same walk over the JPEG file held in Data[0..Size).
+int ExifOrientationOfJpeg(const Byte* Data, std::size_t Size);
+
 // ReadExifOrientation of a file; 1 also when the file cannot be opened or read.
 int ExifOrientationOfFile(const std::string& FileName);
 

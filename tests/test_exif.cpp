@@ -7,9 +7,17 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
+#include <QString>
+#include <memory>
+
+#include "app/main.h"
+#include "app/mainPixels.h"
 #include "platform/Bitmap.h"
 #include "platform/ExifOrientation.h"
+#include "platform/Forms.h"
 #include "platform/JPEGImage.h"
+#include "platform/Picture.h"
 #include "platform/Streams.h"
 #include "tests/support/JpegFixtures.h"
 
@@ -84,12 +92,17 @@ TBytes WithApp1(const TBytes& Jpeg, const TBytes& Body, long At = 2)
     return Result;
 }
 
+// The orientation of a JPEG file's bytes, read from a stream and from the buffer alike.
 int OfStream(const TBytes& Data)
 {
     TMemoryStream Stream;
     Stream.WriteBuffer(Data.data(), static_cast<long>(Data.size()));
     Stream.SetPosition(0);
-    return ReadExifOrientation(Stream);
+    const int FromStream = ReadExifOrientation(Stream);
+    // An exact copy, so that the sanitizer build sees any read past the end.
+    const TBytes Copy(Data);
+    EXPECT_EQ(ExifOrientationOfJpeg(Copy.data(), Copy.size()), FromStream);
+    return FromStream;
 }
 
 // A 4 x 2 white picture with a red top-left corner.
@@ -283,43 +296,134 @@ TEST(ApplyExifOrientation, RoundTripsThroughTheInverse)
     }
 }
 
-// The decoded file with its orientation applied: the red corner lands where the viewer expects.
-TEST(ExifOrientation, ADecodedPhotoComesOutUpright)
+namespace {
+
+// The corner (bit 0 right, bit 1 bottom) that is reddest: JPEG blurs the colours of so small
+// a picture, but the red corner stays the reddest.
+int RedCorner(const TBitmap& B)
 {
-    // Where the stored top-left corner shows: right?, bottom? in the upright picture.
-    const bool Right[9] = {false, false, true, true, false, false, true, true, false};
-    const bool Bottom[9] = {false, false, false, true, true, false, false, true, true};
+    int Best = -1, BestRedness = -1000;
+    for (int Corner = 0; Corner < 4; ++Corner) {
+        const int X = Corner & 1 ? B.Width() - 1 : 0, Y = Corner & 2 ? B.Height() - 1 : 0;
+        const Byte* P = B.ScanLine(Y) + X * 3;
+        const int Redness = P[2] - (P[0] + P[1]) / 2;
+        if (Redness > BestRedness)
+            Best = Corner, BestRedness = Redness;
+    }
+    return Best;
+}
+
+bool SamePixels(const TBitmap& A, const TBitmap& B)
+{
+    if (A.Width() != B.Width() || A.Height() != B.Height())
+        return false;
+    for (int y = 0; y < A.Height(); ++y)
+        if (std::memcmp(A.ScanLine(y), B.ScanLine(y), static_cast<size_t>(A.Width()) * 3) != 0)
+            return false;
+    return true;
+}
+
+class UprightPhoto : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        F = CreateForm<TfrmMain>();
+        F->MaxThumbW = 255;
+        F->MaxThumbH = 255;
+        SetMessageBoxHandler([](const std::string&, const std::string& Text) { FAIL() << Text; });
+    }
+    void TearDown() override
+    {
+        SetMessageBoxHandler({});
+        F.reset();
+    }
+    std::string Write(const std::string& Name, const TBytes& Data)
+    {
+        WriteFile(Dir.File(Name), Data);
+        return Dir.File(Name);
+    }
+    std::unique_ptr<TBitmap> Thumb(const std::string& File) { return std::unique_ptr<TBitmap>(F->ThumbImage(File)); }
+
+    TScratchDir Dir;
+    TFormPtr<TfrmMain> F;
+};
+
+} // namespace
+
+// The thumbnail made at import and the preview both show the photo upright.
+TEST_F(UprightPhoto, ThumbnailAndPreviewComeOutUprightForEachOrientation)
+{
+    // Where the stored top-left corner shows in the upright picture.
+    const int Corner[9] = {0, 0, 1, 3, 2, 0, 1, 3, 2};
     const TBytes Plain = RedCornerJpeg();
     for (bool BigEndian : {false, true})
         for (int Orientation = 1; Orientation <= 8; ++Orientation) {
             TExifBlock Block;
             Block.BigEndian = BigEndian;
             Block.Orientation = Orientation;
-            const TBytes File = WithApp1(Plain, ExifBody(Block));
-            TMemoryStream Stream;
-            Stream.WriteBuffer(File.data(), static_cast<long>(File.size()));
-            Stream.SetPosition(0);
-            const int Read = ReadExifOrientation(Stream);
-            Stream.SetPosition(0);
-            TJPEGImage Jpeg;
-            Jpeg.LoadFromStream(Stream);
-            TBitmap B;
-            Jpeg.DecodeTo(B);
-            ApplyExifOrientation(B, Read);
-
+            const std::string File = Write("turned.jpg", WithApp1(Plain, ExifBody(Block)));
             const bool Swapped = Orientation >= 5;
-            ASSERT_EQ(B.Width(), Swapped ? 2 : 4);
-            ASSERT_EQ(B.Height(), Swapped ? 4 : 2);
-            // JPEG blurs the colours: the reddest corner is the red one.
-            int Best = -1, BestRedness = -1000;
-            for (int Corner = 0; Corner < 4; ++Corner) {
-                const int X = Corner & 1 ? B.Width() - 1 : 0, Y = Corner & 2 ? B.Height() - 1 : 0;
-                const Byte* P = B.ScanLine(Y) + X * 3;
-                const int Redness = P[2] - (P[0] + P[1]) / 2;
-                if (Redness > BestRedness)
-                    Best = Corner, BestRedness = Redness;
-            }
-            EXPECT_EQ(Best, (Right[Orientation] ? 1 : 0) | (Bottom[Orientation] ? 2 : 0))
-                << "orientation " << Orientation << ", big endian " << BigEndian;
+            const std::string What = "orientation " + std::to_string(Orientation) + (BigEndian ? ", MM" : ", II");
+
+            const auto T = Thumb(File);
+            ASSERT_TRUE(T) << What;
+            EXPECT_EQ(T->Width(), Swapped ? 2 : 4) << What;
+            EXPECT_EQ(T->Height(), Swapped ? 4 : 2) << What;
+            EXPECT_EQ(RedCorner(*T), Corner[Orientation]) << What;
+
+            TPicture Preview;
+            Preview.LoadFromFile(File);
+            ASSERT_EQ(Preview.Width(), Swapped ? 2 : 4) << What;
+            ASSERT_EQ(Preview.Height(), Swapped ? 4 : 2) << What;
+            EXPECT_EQ(RedCorner(*Preview.Graphic()), Corner[Orientation]) << What;
         }
+}
+
+// Without the tag, with orientation 1 or with a broken block, a photo gives exactly the pixels
+// it gave before orientations were read: the decoded picture shrunk into the box.
+TEST_F(UprightPhoto, WithoutAUsableTagThePixelsAreUnchanged)
+{
+    TJpegFixture Fixture;
+    Fixture.Width = 600;
+    Fixture.Height = 400;
+    const TBytes Plain = MakeJpeg(Fixture);
+    TExifBlock CountZero, OutsideOffset, WrongType;
+    CountZero.Count = 0;
+    OutsideOffset.IfdOffset = 4000;
+    WrongType.Type = 4;
+    TExifBlock One;
+    One.Orientation = 1;
+    TBytes Body = ExifBody({});
+    const std::vector<TBytes> Files = {
+        Plain,
+        WithApp1(Plain, ExifBody(One)),
+        WithApp1(Plain, ExifBody(CountZero)),
+        WithApp1(Plain, ExifBody(OutsideOffset)),
+        WithApp1(Plain, ExifBody(WrongType)),
+        WithApp1(Plain, TBytes(Body.begin(), Body.begin() + OrientationEntryEnd - 1)), // cut short
+    };
+
+    // Today's thumbnail: decoded at full size (600 x 400 is not twice 255 x 255 both ways),
+    // then shrunk into the box.
+    TJPEGImage Jpeg;
+    Jpeg.SetScale(jsFullSize);
+    const std::string PlainFile = Write("plain.jpg", Plain);
+    Jpeg.LoadFromFile(PlainFile);
+    TBitmap Decoded, Expected;
+    Jpeg.DecodeTo(Decoded);
+    Expected.SetSize(255, 170);
+    ShrinkBitmap(Decoded, Expected);
+    // Today's preview: the file as the image reader decodes it.
+    TBitmap Full;
+    Full.AssignQImage(QImage(QString::fromStdString(PlainFile)));
+
+    for (std::size_t i = 0; i < Files.size(); ++i) {
+        const std::string File = Write("photo" + std::to_string(i) + ".jpg", Files[i]);
+        const auto T = Thumb(File);
+        ASSERT_TRUE(T);
+        EXPECT_TRUE(SamePixels(*T, Expected)) << "file " << i;
+        TPicture Preview;
+        Preview.LoadFromFile(File);
+        EXPECT_TRUE(SamePixels(*Preview.Graphic(), Full)) << "file " << i;
+    }
 }

@@ -1,5 +1,5 @@
-// What users expect of a photo browser beyond its own gestures: files and folders dropped from a
-// file manager.
+// What users expect of a photo browser beyond its own gestures: Ctrl+A, and files and folders
+// dropped from a file manager.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/DropTarget.h"
+#include "support/MainWindow.h"
 
 namespace {
 
@@ -91,4 +92,110 @@ TEST(DropTarget, AcceptsACopyOnlyWhenTheOwnerTakesThePathsAndHandsThemOverAfterT
     EXPECT_FALSE(DragAndDrop(&Window, Good.get()));
     QApplication::processEvents();
     EXPECT_TRUE(Dropped.empty());
+}
+
+namespace {
+
+std::unique_ptr<QMimeData> Dropping(const std::vector<std::string>& Paths)
+{
+    std::vector<QUrl> Urls;
+    for (const std::string& P : Paths)
+        Urls.push_back(QUrl::fromLocalFile(QString::fromStdString(P)));
+    return UriList(Urls);
+}
+
+std::string Status(const TMainWindow& M) { return M.F->labInfo->Caption(); }
+
+} // namespace
+
+TEST(MainWindowKeys, CtrlASelectsEveryCellKeepsTheFocusedCellAndRewritesTheStatus)
+{
+    TMainWindow M;
+    for (const char* Name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"})
+        M.Jpeg(Name);
+    M.AddThroughButton(M.Dir.Path());
+    ASSERT_EQ(M.View()->Items->Count(), 5);
+    M.Click(M.InCell(2, 30, 30));
+    ASSERT_EQ(M.View()->Selected(), 2);
+    const std::string One = Status(M);
+    ASSERT_EQ(One.rfind("5 items, 1 selected", 0), 0u) << One;
+
+    QTest::keyClick(M.View(), Qt::Key_A, Qt::ControlModifier);
+    M.Settle();
+    EXPECT_EQ(M.View()->Selection->Count(), 5);
+    EXPECT_EQ(M.View()->Selection->Get(0), 2); // what was selected stays in front
+    EXPECT_EQ(M.View()->Selected(), 2);
+    std::int64_t Total = 0;
+    for (const TThumbData* R : *M.F->Items)
+        Total += R->Size;
+    EXPECT_EQ(Status(M), "5 items, 5 selected (" + FormatFileSize(Total) + ")");
+
+    // The arrow keys go on from the focused cell.
+    QTest::keyClick(M.View(), Qt::Key_Right);
+    M.Settle();
+    EXPECT_EQ(M.View()->Selected(), 3);
+    EXPECT_EQ(M.View()->Selection->Count(), 1);
+
+    // A with other modifiers is not Ctrl+A.
+    for (Qt::KeyboardModifiers Mods : {Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier),
+                                       Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier)}) {
+        QTest::keyClick(M.View(), Qt::Key_A, Mods);
+        M.Settle();
+        EXPECT_EQ(M.View()->Selection->Count(), 1);
+    }
+}
+
+TEST(MainWindowDrop, FoldersAreImportedInTheOrderDroppedAsOneImport)
+{
+    TMainWindow M;
+    const std::string A = M.Dir.File("A"), B = M.Dir.File("B");
+    M.Jpeg("A/a.jpg");
+    M.Jpeg("A/sub/c.jpg");
+    M.Jpeg("B/b.JPG");
+    M.Jpeg("B/notes.jpeg");
+
+    Qt::DropAction Done = Qt::IgnoreAction;
+    EXPECT_TRUE(DragAndDrop(M.F.get(), Dropping({B, A}).get(), Qt::CopyAction | Qt::MoveAction, &Done));
+    EXPECT_EQ(Done, Qt::CopyAction);
+    M.Settle();
+    EXPECT_EQ(M.Names(), (std::vector<std::string>{"b.JPG", "a.jpg", "c.jpg"}));
+    EXPECT_EQ(*M.F->FileList, (std::vector<std::string>{B + "/b.JPG", A + "/a.jpg", A + "/sub/c.jpg"}));
+    EXPECT_EQ(Status(M).rfind("3 items, 0 selected", 0), 0u) << Status(M);
+    EXPECT_TRUE(M.F->isEnabled());
+    EXPECT_TRUE(M.Messages.empty());
+
+    // Pictures dropped as files: a list of their own, in the order given.
+    EXPECT_TRUE(DragAndDrop(M.F.get(), Dropping({A + "/sub/c.jpg", B + "/b.JPG"}).get()));
+    M.Settle();
+    EXPECT_EQ(M.Names(), (std::vector<std::string>{"b.JPG", "a.jpg", "c.jpg", "c.jpg", "b.JPG"}));
+    EXPECT_TRUE(M.PickerTitles.empty());
+}
+
+TEST(MainWindowDrop, AnythingButFoldersAndJpgFilesIsRefused)
+{
+    TMainWindow M;
+    const std::string Folder = M.Dir.File("A");
+    M.Jpeg("A/a.jpg");
+    WriteFile(M.Dir.File("notes.txt"), TBytes{'x'});
+    M.Jpeg("photo.jpeg");
+    QDir().mkdir(QString::fromStdString(M.Dir.File("dir.jpg")));
+
+    for (const TPaths& Paths : std::vector<TPaths>{{M.Dir.File("notes.txt")},
+                                                   {M.Dir.File("photo.jpeg")},
+                                                   {Folder, M.Dir.File("notes.txt")},
+                                                   {M.Dir.File("missing")},
+                                                   {M.Dir.File("gone.jpg")}}) {
+        EXPECT_FALSE(DragAndDrop(M.F.get(), Dropping(Paths).get())) << Paths.front();
+    }
+    // Not while an import runs: the window is disabled then.
+    M.F->SetEnabled(false);
+    EXPECT_FALSE(DragAndDrop(M.F.get(), Dropping({Folder}).get()));
+    M.F->SetEnabled(true);
+    M.Settle();
+    EXPECT_TRUE(M.F->Items->empty());
+
+    // A folder whose name ends in ".jpg" is a folder like any other.
+    EXPECT_TRUE(DragAndDrop(M.F.get(), Dropping({M.Dir.File("dir.jpg"), Folder}).get()));
+    M.Settle();
+    EXPECT_EQ(M.Names(), std::vector<std::string>{"a.jpg"});
 }

@@ -240,6 +240,8 @@ protected:
 
     // --- Keyboard, focus, hints ----------------------------------------------------------
     void KeyDown(Word& Key, TShiftState Shift) override;
+    // The view asks for the arrow keys only: Enter and Escape go to its form's buttons first.
+    bool WantsKey(Word Key, TShiftState Shift) const override;
     void KeyUp(Word& Key, TShiftState Shift) override;
     void WMSetFocus() override;
     void WMKillFocus() override;

@@ -189,3 +189,5 @@ bool TlumCustomView::HintShow(THintInfo& Info)
     Info.HideTimeout = 120000;
     return true;
 }
+
+bool TlumCustomView::WantsKey(Word Key, TShiftState) const { return Key >= VK_LEFT && Key <= VK_DOWN; }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/DropTarget.h"
+#include "platform/JPEGImage.h"
 #include "support/MainWindow.h"
 
 namespace {
@@ -198,4 +199,33 @@ TEST(MainWindowDrop, AnythingButFoldersAndJpgFilesIsRefused)
     EXPECT_TRUE(DragAndDrop(M.F.get(), Dropping({M.Dir.File("dir.jpg"), Folder}).get()));
     M.Settle();
     EXPECT_EQ(M.Names(), std::vector<std::string>{"a.jpg"});
+}
+
+// A landscape photo whose Exif block says the camera was turned a quarter clockwise comes in
+// and shows upright: the stored thumbnail and the preview are portrait.
+TEST(MainWindowUpright, ImportAndPreviewOfATurnedPhoto)
+{
+    TMainWindow M;
+    TJpegFixture Fx;
+    Fx.Width = 300;
+    Fx.Height = 200;
+    TBytes Jpeg = MakeJpeg(Fx);
+    const TBytes App1 = {0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', '*', 0, 8, 0, 0, 0, 1, 0,
+                         0x12, 0x01, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0};
+    Jpeg.insert(Jpeg.begin() + 2, App1.begin(), App1.end());
+    WriteFile(M.Dir.File("turned.jpg"), Jpeg);
+    M.AddThroughButton(M.Dir.Path());
+    ASSERT_EQ(M.F->Items->size(), 1u);
+    const TThumbData& R = *(*M.F->Items)[0];
+    EXPECT_EQ(R.ThumbWidth, 170);
+    EXPECT_EQ(R.ThumbHeight, 255);
+    TJPEGImage Stored;
+    R.Image->SetPosition(0);
+    Stored.LoadFromStream(*R.Image);
+    EXPECT_EQ(Stored.Width(), 170);
+    EXPECT_EQ(Stored.Height(), 255);
+
+    M.Click(M.InCell(0, 30, 30));
+    EXPECT_EQ(M.F->imgView->Picture().Width(), 200);
+    EXPECT_EQ(M.F->imgView->Picture().Height(), 300);
 }

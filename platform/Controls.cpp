@@ -147,10 +147,13 @@ void TWinControl::ApplyParentFontAndColor()
 void TWinControl::SetTabStop(bool V)
 {
     tabStop_ = V;
+    // Qt hands a widget's focus policy on to its focus proxy, so the proxy's own click focus
+    // is read first and given back with the Tab bit switched.
+    QWidget* P = focusProxy();
+    const bool ProxyClicks = P && (P->focusPolicy() & Qt::ClickFocus);
     setFocusPolicy(V ? Qt::TabFocus : Qt::NoFocus);
-    // A wrapped Qt widget that has the focus in the control's place keeps its own click focus.
-    if (QWidget* P = focusProxy())
-        P->setFocusPolicy(static_cast<Qt::FocusPolicy>(V ? P->focusPolicy() | Qt::TabFocus : P->focusPolicy() & ~Qt::TabFocus));
+    if (P)
+        P->setFocusPolicy(ProxyClicks ? (V ? Qt::StrongFocus : Qt::ClickFocus) : (V ? Qt::TabFocus : Qt::NoFocus));
 }
 
 void TWinControl::SetEnabled(bool V)

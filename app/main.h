@@ -110,6 +110,16 @@ public:
     void editViewExit(TObject* Sender);
     void appMainDeactivate(TObject* Sender);
 
+    // Beyond the form's own gestures: Ctrl+A, and folders or files dropped from a file manager.
+    // Ctrl+A selects every cell, keeps the focused cell and rewrites the status line; true (and
+    // Key 0) when Key was Ctrl+A.
+    bool SelectAllKey(Word& Key, TShiftState Shift);
+    // Whether every dropped path is a folder or a ".jpg" file (any letter case).
+    bool CanDropPaths(const std::vector<std::string>& Paths) const;
+    // One import, as "Add..." makes it, of the dropped paths in order: the ".jpg" files below
+    // each folder, and each file itself.
+    void DropPaths(const std::vector<std::string>& Paths);
+
     // Catalogue: records by catalogue index, and the folder table (each folder once, ending "/").
     std::vector<TThumbData*>* Items = nullptr;
     std::vector<std::string>* Paths = nullptr;
@@ -163,4 +173,6 @@ private:
     TImportWatch ImportWatch;
     // Builds every control of the form with its settings and event bindings.
     void CreateControls();
+    // Puts Ctrl+A ahead of the view's key event and makes the window a drop target.
+    void CreateExtras();
 };

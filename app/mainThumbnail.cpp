@@ -8,6 +8,7 @@
 #include "app/main.h"
 #include "app/mainPixels.h"
 #include "platform/Exceptions.h"
+#include "platform/ExifOrientation.h"
 #include "platform/Forms.h"
 
 Word ReadWordBE(TStream& Stream)
@@ -181,6 +182,9 @@ TBitmap* MakeThumbImage(TJPEGImage& Decoder, const std::string& Filename, const 
     Thumb->SetPixelFormat(pf24bit);
     Thumb->SetSize(std::max(Fit.Width, 1), std::max(Fit.Height, 1));
     ShrinkBitmap(Decoded, *Thumb);
+    // A camera photo is stored as the sensor saw it; the thumbnail is made upright, so the
+    // stored stream and its size are. Without the tag (or with a broken block) nothing changes.
+    ApplyExifOrientation(*Thumb, ExifOrientationOfFile(Filename));
     return Thumb.release();
 }
 

@@ -1,5 +1,7 @@
 #include "app/ThumbnailPool.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 
 TThumbnailPool::TThumbnailPool(std::vector<std::string> Files, int Workers, TThumbBox Box)
@@ -52,6 +54,7 @@ TThumbJob TThumbnailPool::Take(std::size_t I)
 
 void TThumbnailPool::Work()
 {
+    pthread_setname_np(pthread_self(), ThumbnailWorkerName);
     // Each worker's own codec objects: libjpeg state is never shared between threads.
     TJPEGImage Decoder, Encoder;
     for (;;) {

@@ -11,6 +11,9 @@
 
 #include "app/mainImportJob.h"
 
+// The name each worker thread carries (as ps and top show it).
+inline constexpr char ThumbnailWorkerName[] = "thumbnailer";
+
 // Workers take the files in order, each with a decoder and an encoder of its own, and run
 // MakeThumbJob on them. A worker touches only its own job, its own codec objects and the
 // pool's queue under the lock: never a control, the catalogue, the cache or the window's state.

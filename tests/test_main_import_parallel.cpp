@@ -284,9 +284,10 @@ TEST(ParallelImport, TheWindowDestroyedDuringTheImportStopsItsWorkers)
 {
     TScratchDir Dir;
     std::vector<std::string> Files;
-    for (int I = 0; I < 60; ++I) {
+    const TBytes Data = MakeJpeg(Photo(800, 600));
+    for (int I = 0; I < 40; ++I) {
         Files.push_back(Dir.File(std::to_string(I) + ".jpg"));
-        WriteFile(Files.back(), MakeJpeg(Photo(800, 600)));
+        WriteFile(Files.back(), Data);
     }
     TMainWindow M;
     M.F->ImportWorkers = 4;

@@ -8,9 +8,13 @@ TThumbnailPool::TThumbnailPool(std::vector<std::string> Files, int Workers, TThu
     : files_(std::move(Files)), box_(Box)
 {
     Workers = std::max(Workers, 1);
-    // Enough jobs in hand that a slow picture does not leave the other workers idle, and few
-    // enough that they cost nothing beside the catalogue.
-    slots_.resize(static_cast<std::size_t>(Workers) * 4);
+    // The loop waits for the oldest job, so while one large photo is being made the other
+    // workers go on only as far as the look-ahead lets them: a photo that takes ten or twenty
+    // times as long as its neighbours (a 5640 x 3172 wallpaper among screen-sized ones) would
+    // leave them idle with a look-ahead of a few files per worker. A job waiting to be taken
+    // holds only its compressed thumbnail (some kilobytes), and only the workers decode, so
+    // the memory stays small and does not grow with the folder.
+    slots_.resize(static_cast<std::size_t>(Workers) * 16);
     threads_.reserve(static_cast<std::size_t>(Workers));
     try {
         for (int W = 0; W < Workers; ++W)

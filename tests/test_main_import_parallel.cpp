@@ -159,7 +159,7 @@ TBytes BrokenScan()
 }
 
 // A folder of every kind of file the import meets, in collection order, with a vanished name
-// among them; a few dozen files, so that the workers' look-ahead wraps round.
+// among them; fifty files, more than two or three workers look ahead, so that it wraps round.
 struct TMixedFolder {
     TScratchDir Dir;
     std::vector<std::string> Files;
@@ -175,7 +175,7 @@ struct TMixedFolder {
     TMixedFolder()
     {
         const int Sizes[][2] = {{40, 30}, {300, 600}, {640, 480}, {1200, 900}, {2100, 2100}, {255, 191}, {3000, 10}, {16, 400}};
-        for (int I = 0; I < 24; ++I) {
+        for (int I = 0; I < 40; ++I) {
             const auto& S = Sizes[I % 8];
             // Every third is progressive: the probe finds no size in it, so the previous file's
             // stays in PicWidth and PicHeight.
@@ -209,10 +209,10 @@ struct TMixedFolder {
 TEST(ParallelImport, EqualsTheOneWorkerImportRecordByRecordAndMessageByMessage)
 {
     TMixedFolder Folder;
-    ASSERT_EQ(Folder.Files.size(), 34u);
+    ASSERT_EQ(Folder.Files.size(), 50u);
     const TImportSeen Serial = Import(Folder.Files, 1);
     // What the folder holds, so that the comparison compares something.
-    ASSERT_EQ(Serial.Records.size(), 28u);
+    ASSERT_EQ(Serial.Records.size(), 44u);
     EXPECT_EQ(Serial.Error, "");
     const std::string D = Folder.Dir.Path() + "/";
     const std::vector<std::string> Failed = {"111x.jpg", "112e.jpg", "114h.jpg", "115c.jpg"};
@@ -226,9 +226,9 @@ TEST(ParallelImport, EqualsTheOneWorkerImportRecordByRecordAndMessageByMessage)
     EXPECT_EQ(Serial.PicWidth, 777);
     EXPECT_EQ(Serial.PicHeight, 555);
     EXPECT_EQ(Serial.Paths, (std::vector<std::string>{D, D + "sub/"}));
-    EXPECT_EQ(Serial.Progress.back(), (std::pair<std::size_t, int>{28, 97}));
+    EXPECT_EQ(Serial.Progress.back(), (std::pair<std::size_t, int>{44, 98}));
 
-    // Two workers, a look-ahead that wraps round several times, and more workers than files.
+    // Two and three workers, whose look-ahead wraps round, and more workers than files.
     for (int Workers : {2, 3, 64}) {
         SCOPED_TRACE(std::to_string(Workers) + " workers");
         ExpectSameImport(Import(Folder.Files, Workers), Serial);
@@ -336,25 +336,26 @@ TEST(ThumbnailPool, HandsJobsOverInOrderWithinItsLookAhead)
 {
     TScratchDir Dir;
     std::vector<std::string> Files;
-    for (int I = 0; I < 40; ++I) {
+    for (int I = 0; I < 80; ++I) {
         Files.push_back(Dir.File(std::to_string(I) + ".jpg"));
         // The first file is by far the slowest.
-        WriteFile(Files.back(), MakeJpeg(Photo(I == 0 ? 2000 : 20 + I, I == 0 ? 2000 : 10 + I)));
+        WriteFile(Files.back(), MakeJpeg(Photo(I == 0 ? 2000 : 20 + I % 40, I == 0 ? 2000 : 10 + I % 40)));
     }
     TThumbnailPool Pool(Files, 3, {255, 255, 255, 255});
-    ASSERT_EQ(Pool.LookAhead(), 12u);
+    const std::size_t Ahead = Pool.LookAhead();
+    ASSERT_EQ(Ahead, 48u);
     // Time for the workers to run as far ahead as they may; then the files past the look-ahead
     // go, which only a worker that ran too far ahead would still have found.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    for (std::size_t I = 12; I < Files.size(); ++I)
+    for (std::size_t I = Ahead; I < Files.size(); ++I)
         fs::remove(Files[I]);
     for (std::size_t I = 0; I < Files.size(); ++I) {
         TThumbJob Job = Pool.Take(I);
-        ASSERT_EQ(Job.Found, I < 12) << I;
+        ASSERT_EQ(Job.Found, I < Ahead) << I;
         if (I == 0) {
             EXPECT_EQ(Job.ThumbWidth, 255);
-        } else if (I < 12) {
-            EXPECT_EQ(Job.ThumbWidth, static_cast<int>(20 + I)) << I;
+        } else if (I < Ahead) {
+            EXPECT_EQ(Job.ThumbWidth, static_cast<int>(20 + I % 40)) << I;
         }
     }
     Pool.Stop();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <system_error>
 
 #include "app/BrowseForFolderU.h"
 #include "app/ThumbnailPool.h"
@@ -102,8 +103,13 @@ void TfrmMain::AddImages(std::vector<std::string>& Files)
         // order and replays each as if it had been made just now, so records, messages,
         // progress, the probe's PicWidth and PicHeight and the file an error ends at are those
         // of a loop that makes every thumbnail itself, which it does with one worker.
-        if (ImportWorkers > 1 && Files.size() > 1)
-            Run.Pool = std::make_unique<TThumbnailPool>(Files, ImportWorkers, Box);
+        if (ImportWorkers > 1 && Files.size() > 1) {
+            try {
+                Run.Pool = std::make_unique<TThumbnailPool>(Files, ImportWorkers, Box);
+            } catch (const std::system_error&) {
+                // No threads to be had: the loop makes every thumbnail itself.
+            }
+        }
         for (size_t i = 0; i < Files.size(); ++i) {
             const std::string FileName = Files[i];
             // Folders keep their letter case: on Linux two spellings are two folders.
@@ -112,6 +118,8 @@ void TfrmMain::AddImages(std::vector<std::string>& Files)
             if (Run.Pool && (i >= Run.Pool->Count() || Run.Pool->FileName(i) != FileName))
                 Run.Pool.reset();
             TThumbJob Job;
+            // Where the loop takes the results: file i's job, waited for if a worker is still
+            // on it; every later file's job waits in the pool until its turn.
             if (Run.Pool)
                 Job = Run.Pool->Take(i);
             else

@@ -1,6 +1,5 @@
 #include "app/mainImportJob.h"
 
-
 void MakeThumbJob(const std::string& FileName, const TThumbBox& Box, TJPEGImage& Decoder, TJPEGImage& Encoder,
                   TThumbJob& Job)
 {
@@ -9,7 +8,6 @@ void MakeThumbJob(const std::string& FileName, const TThumbBox& Box, TJPEGImage&
         // The import ends at a file too large for the record before it makes its thumbnail.
         if (!Job.Found || Job.Rec.Size > MaxCatalogueFileSize)
             return;
-        Job.Attempted = true;
         std::unique_ptr<TBitmap> Thumb(MakeThumbImage(Decoder, FileName, Box, Job.Probe, Job.LoadFailed));
         if (!Thumb)
             return;

@@ -20,9 +20,9 @@ constexpr Int64 MaxCatalogueFileSize = std::numeric_limits<std::int32_t>::max();
 struct TThumbJob {
     bool Found = false;   // a regular file; Rec holds its size and time
     TSearchRec Rec;
-    // Whether the thumbnail was attempted at all: a file too large for the record is not.
-    bool Attempted = false;
-    TJpegProbe Probe;     // what the header probe left, for the window's PicWidth and PicHeight
+    // What the header probe left, for the window's PicWidth and PicHeight; not Done when the
+    // thumbnail was not attempted (a file too large for the record).
+    TJpegProbe Probe;
     bool LoadFailed = false; // the loop shows the message
     std::unique_ptr<TMemoryStream> Stream; // the thumbnail as a JPEG file, when one was made
     int ThumbWidth = 0;

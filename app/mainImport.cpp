@@ -1,5 +1,7 @@
 // Folder import: the "Add..." button, collecting the ".jpg" files below a folder, and
 // cataloguing them with a stored thumbnail each.
+#include <QPointer>
+
 #include <algorithm>
 #include <cstdint>
 #include <exception>
@@ -187,6 +189,12 @@ void TfrmMain::AddImages(std::vector<std::string>& Files)
 
 void TfrmMain::AddFolders(const std::vector<std::string>& Folders)
 {
-    for (const std::string& Folder : Folders)
+    // The window may be destroyed inside an import's messages; the folders after it are not
+    // imported then.
+    const QPointer<TfrmMain> Alive(this);
+    for (const std::string& Folder : Folders) {
+        if (!Alive)
+            return;
         Guarded([&] { AddFolder(Folder); });
+    }
 }

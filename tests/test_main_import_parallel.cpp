@@ -305,7 +305,9 @@ TEST(ParallelImport, TheWindowDestroyedDuringTheImportStopsItsWorkers)
     });
     Closer.start();
     TfrmMain* F = M.F.get();
-    EXPECT_NO_THROW(F->AddImages(Files));
+    // As the command line imports them: the second folder is not imported by a window that
+    // is gone.
+    EXPECT_NO_THROW(F->AddFolders({Dir.Path(), Dir.Path()}));
     EXPECT_EQ(M.F, nullptr);
     EXPECT_EQ(Busy, 4u);
     EXPECT_EQ(LiveWorkers(), 0u);

@@ -9,6 +9,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Forms.h"
 #include "platform/Streams.h"
+#include "platform/SysUtils.h" // FormatFileSize
 
 class TJPEGImage;
 
@@ -35,9 +36,6 @@ struct TThumbCacheItem {
     std::int32_t ThumbSize = 0;
     TBitmap* Bitmap = nullptr; // owned by the entry
 };
-
-// The byte-size text: "%.1f GB", "%.2f MB", "%.0f kB" or the digits and " byte".
-std::string FormatFileSize(Int64 Bytes);
 
 class TfrmMain : public TForm {
 public:

@@ -17,4 +17,7 @@ public:
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* E) override;
+
+private:
+    bool active_ = true;
 };

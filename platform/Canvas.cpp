@@ -1,11 +1,15 @@
 #include "platform/Canvas.h"
 
 #include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <utility>
 
 #include "platform/Bitmap.h"
 
@@ -54,14 +58,100 @@ TCanvasBinding::TCanvasBinding(TCanvas& Canvas, TDeviceContext& DC) : canvas_(Ca
 
 TCanvasBinding::~TCanvasBinding() { canvas_.SetHandle(old_); }
 
+namespace {
+
+// Families the program's forms name, with the installed families that come closest, best first.
+struct TFamilyFallback {
+    const char* Name;
+    std::vector<const char*> Candidates;
+};
+
+const std::vector<TFamilyFallback>& FamilyFallbacks()
+{
+    static const std::vector<TFamilyFallback> Table = [] {
+        const std::vector<const char*> Sans = {"Liberation Sans", "DejaVu Sans", "Noto Sans"};
+        const std::vector<const char*> Serif = {"Liberation Serif", "DejaVu Serif", "Noto Serif"};
+        const std::vector<const char*> Mono = {"Liberation Mono", "DejaVu Sans Mono", "Noto Mono"};
+        return std::vector<TFamilyFallback>{
+            {"Tahoma", Sans},          {"Segoe UI", Sans},    {"MS Shell Dlg 2", Sans},
+            {"MS Shell Dlg", Sans},    {"MS Sans Serif", Sans}, {"Arial", Sans},
+            {"Verdana", Sans},         {"Microsoft Sans Serif", Sans},
+            {"Times New Roman", Serif}, {"Courier New", Mono},  {"Consolas", Mono},
+        };
+    }();
+    return Table;
+}
+
+bool SameName(const std::string& A, const char* B) { return QString::fromStdString(A).compare(QString::fromLatin1(B), Qt::CaseInsensitive) == 0; }
+
+// The family to ask Qt for: the named one when it is installed, else the closest installed
+// one from the table; names the table does not know are left to the font matcher.
+QString ResolveFamily(const std::string& Name)
+{
+    static std::map<std::string, QString> Cache;
+    if (auto It = Cache.find(Name); It != Cache.end())
+        return It->second;
+    const QString Asked = QString::fromStdString(Name);
+    // The font database needs the GUI application; without it nothing is cached.
+    if (!qGuiApp)
+        return Asked;
+    QString Family = Asked;
+    if (!QFontDatabase::hasFamily(Asked)) {
+        for (const TFamilyFallback& F : FamilyFallbacks()) {
+            if (!SameName(Name, F.Name))
+                continue;
+            for (const char* C : F.Candidates)
+                if (QFontDatabase::hasFamily(QString::fromLatin1(C))) {
+                    Family = QString::fromLatin1(C);
+                    break;
+                }
+            break;
+        }
+    }
+    Cache.emplace(Name, Family);
+    return Family;
+}
+
+int CellHeightOf(QFont F, int PixelSize)
+{
+    F.setPixelSize(PixelSize);
+    const QFontMetrics M(F, &const_cast<QImage&>(MetricsDevice()));
+    return M.ascent() + M.descent();
+}
+
+// A positive height is the whole cell (ascent + descent): the pixel size whose cell comes
+// closest, the smaller size on a tie.
+int PixelSizeForCell(const QFont& F, int Cell)
+{
+    static std::map<std::pair<QString, int>, int> Cache;
+    const auto Key = std::make_pair(F.key(), Cell);
+    if (auto It = Cache.find(Key); It != Cache.end())
+        return It->second;
+    int Best = 1, BestDiff = std::abs(CellHeightOf(F, 1) - Cell);
+    for (int P = 2; P <= Cell; ++P) {
+        const int Diff = std::abs(CellHeightOf(F, P) - Cell);
+        if (Diff < BestDiff)
+            Best = P, BestDiff = Diff;
+    }
+    Cache.emplace(Key, Best);
+    return Best;
+}
+
+} // namespace
+
 QFont TFont::ToQFont() const
 {
-    QFont F(QString::fromStdString(Name));
-    F.setPointSize(Size > 0 ? Size : 8);
+    QFont F(ResolveFamily(Name));
     F.setBold((Style & fsBold) != 0);
     F.setItalic((Style & fsItalic) != 0);
     F.setUnderline((Style & fsUnderline) != 0);
     F.setStrikeOut((Style & fsStrikeOut) != 0);
+    if (Height < 0)
+        F.setPixelSize(-Height); // the character (em) height
+    else if (Height > 0)
+        F.setPixelSize(qGuiApp ? PixelSizeForCell(F, Height) : Height);
+    else
+        F.setPointSize(Size > 0 ? Size : 8);
     return F;
 }
 

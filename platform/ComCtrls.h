@@ -1,7 +1,7 @@
 // The common controls a form uses: the track bar and the progress bar.
 #pragma once
 
-#include "platform/Controls.h"
+#include "platform/WidgetControl.h"
 
 class QSlider;
 class QProgressBar;
@@ -11,7 +11,7 @@ using enum TTickMark;
 
 // A horizontal slider from Min to Max with tick marks every Frequency positions.
 // OnChange fires whenever Position changes, by the user or by SetPosition.
-class TTrackBar : public TWinControl {
+class TTrackBar : public TWidgetControl {
 public:
     explicit TTrackBar(QWidget* Parent = nullptr);
     int Min() const { return min_; }
@@ -39,7 +39,7 @@ private:
 };
 
 // A progress bar from Min to Max (0 to 100 by default); Smooth draws one continuous bar.
-class TProgressBar : public TWinControl {
+class TProgressBar : public TWidgetControl {
 public:
     explicit TProgressBar(QWidget* Parent = nullptr);
     int Min() const { return min_; }

@@ -1,9 +1,11 @@
 #include "platform/ExtCtrls.h"
 
+#include <QPainter>
 #include <QWheelEvent>
 #include <algorithm>
 
 #include "platform/Forms.h"
+#include "platform/Picture.h"
 
 TTimer::TTimer(QObject* Owner) : QObject(Owner)
 {
@@ -148,4 +150,230 @@ void TScrollBar::OnAction(int Action)
     setSliderPosition(position_);
     if (Code != scTrack)
         Scroll(scEndScroll, position_);
+}
+
+// ---- TSplitter ----
+
+TSplitter::TSplitter(QWidget* Parent) : TWinControl(Parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    SetCursor(crHSplit);
+    SetBounds(Left(), Top(), 3, Height());
+    SetAlign(alLeft);
+}
+
+TWinControl* TSplitter::Neighbour() const
+{
+    const QWidget* P = parentWidget();
+    if (!P || Align() == alNone || Align() == alClient)
+        return nullptr;
+    // The control aligned to the same side whose far edge touches the splitter; failing
+    // that, the nearest such control on the near side.
+    TWinControl* Best = nullptr;
+    int BestGap = 0;
+    for (QObject* O : P->children()) {
+        auto* C = dynamic_cast<TWinControl*>(O);
+        if (!C || C == this || C->isHidden() || C->Align() != Align())
+            continue;
+        int Gap = -1;
+        switch (Align()) {
+        case alLeft: Gap = x() - (C->x() + C->width()); break;
+        case alRight: Gap = C->x() - (x() + width()); break;
+        case alTop: Gap = y() - (C->y() + C->height()); break;
+        case alBottom: Gap = C->y() - (y() + height()); break;
+        default: break;
+        }
+        if (Gap >= 0 && (!Best || Gap < BestGap))
+            Best = C, BestGap = Gap;
+    }
+    return Best;
+}
+
+int TSplitter::MaxNeighbourSize(const TWinControl* N) const
+{
+    const QWidget* P = parentWidget();
+    const auto* PC = dynamic_cast<const TWinControl*>(P);
+    const int B = PC ? PC->WindowEdgeWidth() : 0;
+    // The far limit: the parent's client edge, or the nearest control aligned to the other side.
+    const TAlign Other = Align() == alLeft ? alRight : Align() == alRight ? alLeft : Align() == alTop ? alBottom : alTop;
+    int Room = 0;
+    switch (Align()) {
+    case alLeft: {
+        int Limit = P->width() - B;
+        for (QObject* O : P->children())
+            if (auto* C = dynamic_cast<TWinControl*>(O); C && !C->isHidden() && C->Align() == Other)
+                Limit = std::min(Limit, C->x());
+        Room = Limit - (x() + width());
+        break;
+    }
+    case alRight: {
+        int Limit = B;
+        for (QObject* O : P->children())
+            if (auto* C = dynamic_cast<TWinControl*>(O); C && !C->isHidden() && C->Align() == Other)
+                Limit = std::max(Limit, C->x() + C->width());
+        Room = x() - Limit;
+        break;
+    }
+    case alTop: {
+        int Limit = P->height() - B;
+        for (QObject* O : P->children())
+            if (auto* C = dynamic_cast<TWinControl*>(O); C && !C->isHidden() && C->Align() == Other)
+                Limit = std::min(Limit, C->y());
+        Room = Limit - (y() + height());
+        break;
+    }
+    case alBottom: {
+        int Limit = B;
+        for (QObject* O : P->children())
+            if (auto* C = dynamic_cast<TWinControl*>(O); C && !C->isHidden() && C->Align() == Other)
+                Limit = std::max(Limit, C->y() + C->height());
+        Room = y() - Limit;
+        break;
+    }
+    default: break;
+    }
+    const int Size = Horizontal() ? N->Height() : N->Width();
+    return Size + Room - minSize_;
+}
+
+void TSplitter::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    TWinControl::MouseDown(Button, Shift, X, Y);
+    if (Button != mbLeft)
+        return;
+    neighbour_ = Neighbour();
+    if (!neighbour_)
+        return;
+    dragging_ = true;
+    moved_ = false;
+    downPos_ = Horizontal() ? Y + Top() : X + Left();
+    startSize_ = Horizontal() ? neighbour_->Height() : neighbour_->Width();
+}
+
+void TSplitter::MouseMove(TShiftState Shift, int X, int Y)
+{
+    TWinControl::MouseMove(Shift, X, Y);
+    SetCursor(Horizontal() ? crVSplit : crHSplit);
+    if (!dragging_ || !neighbour_)
+        return;
+    const int Pos = Horizontal() ? Y + Top() : X + Left();
+    const int Delta = (Align() == alLeft || Align() == alTop) ? Pos - downPos_ : downPos_ - Pos;
+    const int Max = std::max(MaxNeighbourSize(neighbour_), minSize_);
+    const int Size = std::clamp(startSize_ + Delta, minSize_, Max);
+    const int Old = Horizontal() ? neighbour_->Height() : neighbour_->Width();
+    if (Size == Old)
+        return;
+    // The neighbour is resized at once (its resize event follows); the parent's alignment
+    // then moves the splitter along.
+    if (Horizontal())
+        neighbour_->SetHeight(Size);
+    else
+        neighbour_->SetWidth(Size);
+    moved_ = true;
+}
+
+void TSplitter::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    const bool Moved = dragging_ && moved_ && Button == mbLeft;
+    if (Button == mbLeft) {
+        dragging_ = false;
+        neighbour_ = nullptr;
+    }
+    TWinControl::MouseUp(Button, Shift, X, Y);
+    if (Moved && OnMoved)
+        OnMoved(this);
+}
+
+// ---- TImage ----
+
+TImage::TImage(QWidget* Parent) : TWinControl(Parent), picture_(std::make_unique<TPicture>())
+{
+    setFocusPolicy(Qt::NoFocus);
+    picture_->OnChange = [this](TObject*) { update(); };
+}
+
+TImage::~TImage() = default;
+
+TPicture& TImage::Picture() { return *picture_; }
+
+void TImage::SetCenter(bool V)
+{
+    center_ = V;
+    update();
+}
+
+void TImage::SetProportional(bool V)
+{
+    proportional_ = V;
+    update();
+}
+
+void TImage::SetStretch(bool V)
+{
+    stretch_ = V;
+    update();
+}
+
+void TImage::SetTransparent(bool V)
+{
+    transparent_ = V;
+    update();
+}
+
+TRect TImage::DestRect() const
+{
+    if (picture_->Empty())
+        return TRect{};
+    long long W = picture_->Width(), H = picture_->Height();
+    const long long CW = ClientWidth(), CH = ClientHeight();
+    if (stretch_ || (proportional_ && (W > CW || H > CH))) {
+        if (proportional_) {
+            // Integer arithmetic: the fitted side truncates, as the fit of a ratio does.
+            if (W > H) {
+                const long long W0 = W, H0 = H;
+                W = CW;
+                H = CW * H0 / W0;
+                if (H > CH) {
+                    H = CH;
+                    W = CH * W0 / H0;
+                }
+            } else {
+                const long long W0 = W, H0 = H;
+                H = CH;
+                W = CH * W0 / H0;
+                if (W > CW) {
+                    W = CW;
+                    H = CW * H0 / W0;
+                }
+            }
+        } else {
+            W = CW;
+            H = CH;
+        }
+    }
+    TRect R = Rect(0, 0, static_cast<int>(W), static_cast<int>(H));
+    if (center_) {
+        const int DX = static_cast<int>((CW - W) / 2), DY = static_cast<int>((CH - H) / 2);
+        R = Rect(R.Left + DX, R.Top + DY, R.Right + DX, R.Bottom + DY);
+    }
+    return R;
+}
+
+void TImage::paintEvent(QPaintEvent*)
+{
+    QPainter P(this);
+    // A transparent box paints nothing of its own: Qt shows the parent's surface beneath.
+    if (!transparent_) {
+        const TColor Rgb = ColorToRGB(Color());
+        P.fillRect(rect(), QColor(GetRValue(Rgb), GetGValue(Rgb), GetBValue(Rgb)));
+    }
+    if (TBitmap* G = picture_->Graphic(); G && !G->Empty()) {
+        const TRect D = DestRect();
+        if (D.Width() > 0 && D.Height() > 0) {
+            P.setRenderHint(QPainter::SmoothPixmapTransform);
+            const QPoint O = ClientToWidget(Point(D.Left, D.Top));
+            P.drawImage(QRect(O, QSize(D.Width(), D.Height())), G->AsQImage());
+        }
+    }
+    PaintBorder(P);
 }

@@ -120,11 +120,15 @@ protected:
 private:
     // The control this splitter resizes, or nullptr.
     TWinControl* Neighbour() const;
+    bool Horizontal() const { return Align() == alTop || Align() == alBottom; }
+    // The largest size the neighbour may take: the room beyond the splitter keeps MinSize.
+    int MaxNeighbourSize(const TWinControl* N) const;
+    TWinControl* neighbour_ = nullptr;
     int minSize_ = 30;
     bool dragging_ = false;
-    int downX_ = 0;
-    int downY_ = 0;
+    int downPos_ = 0; // the press in the parent's client coordinates, along the drag
     int startSize_ = 0;
+    bool moved_ = false;
 };
 
 class TPicture;

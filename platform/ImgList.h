@@ -1,6 +1,7 @@
 // A list of equally sized images with transparency masks, drawn onto a canvas at a point.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/Bitmap.h"
@@ -24,6 +25,6 @@ public:
 private:
     int width_;
     int height_;
-    std::vector<TBitmap> images_;
+    std::vector<std::unique_ptr<TBitmap>> images_;
     std::vector<std::vector<bool>> opaque_; // per image, row by row
 };

@@ -25,11 +25,16 @@ public:
     void Assign(const TPicture& Source);
     // Takes a copy of Bitmap as the graphic.
     void Assign(const TBitmap& Bitmap);
-    void Clear() { graphic_.reset(); }
-    // Reads any image format Qt reads (also ":/" resource paths); raises EInvalidGraphic
+    void Clear();
+    // Reads any image format Qt reads, by content (also ":/" resource paths). The name is
+    // bytes and need not be valid UTF-8; only a regular file is opened. Raises EInvalidGraphic
     // "Cannot load picture: " and the file name when it cannot, leaving the picture as it was.
     void LoadFromFile(const std::string& FileName);
 
+    // Raised after the graphic has changed (assigned, cleared or loaded).
+    TNotifyEvent OnChange;
+
 private:
+    void Changed();
     std::unique_ptr<TBitmap> graphic_;
 };

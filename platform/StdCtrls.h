@@ -1,12 +1,12 @@
 // The standard controls a form is built from: label, push button, check box and one-line edit.
-// Each is a TWinControl that holds one Qt widget filling it, so it takes part in Align,
+// Each is a TWinControl (a TWidgetControl) that holds one Qt widget filling it, so it takes part in Align,
 // Anchors, ParentFont/ParentColor, enabling and focus like every other control.
 #pragma once
 
 #include <functional>
 #include <string>
 
-#include "platform/Controls.h"
+#include "platform/WidgetControl.h"
 
 class QLabel;
 class QPushButton;
@@ -17,7 +17,7 @@ class QLineEdit;
 using TKeyPressEvent = std::function<void(TObject* Sender, char32_t& Key)>;
 
 // Text on the parent's surface. Font().Color is the text colour. Never takes the focus.
-class TLabel : public TWinControl {
+class TLabel : public TWidgetControl {
 public:
     explicit TLabel(QWidget* Parent = nullptr);
     std::string Caption() const { return caption_; }
@@ -25,21 +25,26 @@ public:
     // On by default: the label takes the size of its text.
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool V);
-    // The parent's surface (a vista panel's glass included) shows around the text.
+    // On by default, as with themed labels: the parent's surface (a vista panel's glass
+    // included) shows around the text. Off, the label fills itself with its Color.
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool V);
     void SetFont(const TFont& F) override;
+
+protected:
+    void paintEvent(QPaintEvent* E) override;
+    bool event(QEvent* E) override;
 
 private:
     void Fit();
     QLabel* label_;
     std::string caption_;
     bool autoSize_ = true;
-    bool transparent_ = false;
+    bool transparent_ = true;
 };
 
 // A push button. "&" in the caption marks the accelerator letter (Alt+letter presses it).
-class TButton : public TWinControl, public TDialogButton {
+class TButton : public TWidgetControl, public TDialogButton {
 public:
     explicit TButton(QWidget* Parent = nullptr);
     std::string Caption() const { return caption_; }
@@ -66,7 +71,7 @@ private:
 };
 
 // A check box with its caption. A click toggles it and raises OnClick.
-class TCheckBox : public TWinControl {
+class TCheckBox : public TWidgetControl {
 public:
     explicit TCheckBox(QWidget* Parent = nullptr);
     std::string Caption() const { return caption_; }
@@ -83,15 +88,25 @@ private:
 // A one-line edit box. It asks for every key while focused: OnKeyDown gets the virtual-key
 // code (a handler may change or clear it), OnKeyPress the typed character, and OnExit fires
 // when the focus moves to another control.
-class TEdit : public TWinControl {
+class TEdit : public TWidgetControl {
 public:
     explicit TEdit(QWidget* Parent = nullptr);
+    // The background; clWindow by default.
+    void SetColor(TColor C) override;
     std::string Text() const;
     void SetText(const std::string& T);
     void SelectAll();
     bool WantsKey(Word Key, TShiftState Shift) const override;
     TKeyPressEvent OnKeyPress;
 
+protected:
+    void ApplyColors() override;
+
 private:
+    class TLineEdit;
+    friend class TLineEdit;
     QLineEdit* edit_;
+    // The bytes last given to SetText: Text returns them while the shown text is unchanged,
+    // so a name that is not valid UTF-8 survives a round trip through the box.
+    std::string setBytes_;
 };

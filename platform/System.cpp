@@ -1,6 +1,8 @@
 #include "platform/System.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QStyle>
 #include <QScreen>
 #include <chrono>
 #include <ctime>
@@ -58,8 +60,12 @@ int GetSystemMetrics(TSystemMetric Metric)
     case SM_CXHSCROLL:
         return 17;
     case SM_CXMENUCHECK:
-    case SM_CYMENUCHECK:
+    case SM_CYMENUCHECK: {
+        // The style's check box, so that owner-drawn check boxes and their metrics agree.
+        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return QApplication::style()->pixelMetric(Metric == SM_CXMENUCHECK ? QStyle::PM_IndicatorWidth : QStyle::PM_IndicatorHeight);
         return 15;
+    }
     }
     return 0;
 }

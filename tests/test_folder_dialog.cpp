@@ -2,6 +2,9 @@
 // typed into the path field, OK and Cancel; and the picker of the "Add..." button on top of it.
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -40,6 +43,22 @@ void WhenDialogOpens(std::function<void(QDialog&)> Act)
 }
 
 QLineEdit* PathField(QDialog& D) { return D.findChild<QLineEdit*>("path"); }
+
+// Waits (at most five seconds) until the dialog's folder model has listed the home folder,
+// which it does on a thread of its own.
+void WaitForHomeListing(QDialog& D)
+{
+    auto* Model = D.findChild<QFileSystemModel*>();
+    ASSERT_NE(Model, nullptr);
+    QEventLoop Loop;
+    QTimer::singleShot(5000, &Loop, &QEventLoop::quit);
+    const QString Home = QDir::homePath();
+    QObject::connect(Model, &QFileSystemModel::directoryLoaded, &Loop, [&](const QString& Path) {
+        if (QDir(Path) == QDir(Home))
+            Loop.quit();
+    });
+    Loop.exec();
+}
 QPushButton* Button(QDialog& D, const char* Name) { return D.findChild<QPushButton*>(Name); }
 
 // The callback that selects the folder passed as its data, and the messages it got.
@@ -111,7 +130,12 @@ TEST_F(FolderDialog, CancelChoosesNothing)
     Info.Callback = SelectDataFolder;
     const std::string Selected = Root + "/plain";
     Info.Data = reinterpret_cast<std::intptr_t>(Selected.c_str());
-    WhenDialogOpens([](QDialog& D) { Button(D, "cancel")->click(); });
+    // Cancelled only once the dialog has shown the home folder, so that a trace of this test
+    // sees the dialog at work.
+    WhenDialogOpens([](QDialog& D) {
+        WaitForHomeListing(D);
+        Button(D, "cancel")->click();
+    });
     EXPECT_EQ(BrowseForFolderDialog(Info), "");
     // Escape cancels as well.
     WhenDialogOpens([](QDialog& D) { QTest::keyClick(PathField(D), Qt::Key_Escape); });

@@ -6,8 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "controls/lumView.h"
+#include "controls/lumVistaPanel.h"
+#include "platform/AppEvnts.h"
 #include "platform/Bitmap.h"
+#include "platform/ComCtrls.h"
+#include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
+#include "platform/ImgList.h"
+#include "platform/StdCtrls.h"
 #include "platform/Streams.h"
 #include "platform/SysUtils.h" // FormatFileSize
 
@@ -37,6 +44,11 @@ struct TThumbCacheItem {
     TBitmap* Bitmap = nullptr; // owned by the entry
 };
 
+// Appends to List the full names of the ".jpg" files (any letter case, last extension only) in
+// Folder and below it, depth first: a folder's own files, in name order, before its sub-folders.
+// Sub-folders whose names begin with "." are skipped, as are links to folders.
+void CollectFiles(std::vector<std::string>& List, const std::string& Folder);
+
 class TfrmMain : public TForm {
 public:
     TfrmMain();
@@ -45,6 +57,53 @@ public:
     void FormCreate(TObject* Sender) override;
     void FormDestroy(TObject* Sender) override;
     void GenCellColors();
+
+    // Components of the form, owned by it (ilStars and appMain through the form too).
+    TlumVistaPanel* vpBackground = nullptr;
+    TlumVistaPanel* vpTop = nullptr;
+    TLabel* labText = nullptr;
+    TCheckBox* chkRating = nullptr;
+    TButton* btnAdd = nullptr;
+    TlumVistaPanel* vpBottom = nullptr;
+    TProgressBar* proMain = nullptr;
+    TLabel* labInfo = nullptr;
+    TTrackBar* tbSize = nullptr;
+    TlumView* viewMain = nullptr;
+    TEdit* editView = nullptr;
+    TSplitter* splView = nullptr;
+    TImage* imgView = nullptr;
+    TImageList* ilStars = nullptr;
+    TApplicationEvents* appMain = nullptr;
+
+    // Status line and display settings.
+    void UpdateStatus();
+    void SetThumbSize(int Size);
+    void tbSizeChange(TObject* Sender);
+    void chkRatingClick(TObject* Sender);
+    void viewMainSelecting(TObject* Sender, int Count);
+
+    // Folder import.
+    void btnAddClick(TObject* Sender);
+    void AddImages(std::vector<std::string>& Files);
+    // Imports Folder as if it had been picked with "Add..."; a name that is not a folder gets
+    // one message and imports nothing.
+    void AddFolder(const std::string& Folder);
+    // The folders named on the command line, in order; an error in one is reported and the
+    // next one is imported all the same.
+    void AddFolders(const std::vector<std::string>& Folders);
+
+    // Cell painting and interaction.
+    void viewMainCellPaint(TObject* Sender, TCanvas* Canvas, TRect Cell, int IdxA, int Idx, TsvItemState State);
+    void viewMainCellHit(TObject* Sender, TCanvas* Canvas, int Idx, int x, int y, bool& Selected);
+    void viewMainMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void viewMainMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void viewMainMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void viewMainClick(TObject* Sender);
+    void viewMainResize(TObject* Sender);
+    void editViewKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    void editViewKeyPress(TObject* Sender, char32_t& Key);
+    void editViewExit(TObject* Sender);
+    void appMainDeactivate(TObject* Sender);
 
     // Catalogue: records by catalogue index, and the folder table (each folder once, ending "/").
     std::vector<TThumbData*>* Items = nullptr;
@@ -90,7 +149,8 @@ public:
     void ClearCache();
 
 private:
+    // Builds every control of the form with its settings and event bindings.
+    void CreateControls();
     int ThumbSizeW = 0;
     int ThumbSizeH = 0;
-    friend class TfrmMainTestAccess;
 };

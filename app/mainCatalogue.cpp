@@ -5,14 +5,6 @@
 #include "platform/JPEGImage.h"
 #include "platform/System.h"
 
-TfrmMain::TfrmMain()
-{
-    SetCaption("Thumbnails demo");
-    SetClientSize(718, 576);
-}
-
-TfrmMain::~TfrmMain() = default;
-
 void TfrmMain::GenCellColors()
 {
     cGSelectedStart = 0xFCEFC4;
@@ -55,6 +47,11 @@ void TfrmMain::FormCreate(TObject*)
     HotStar = -1;
     CellBmp = new TBitmap();
     CellBmp->SetPixelFormat(pf24bit);
+    // Cell geometry until the first import applies the slider; the view's own hit tests then
+    // ask OnCellHit about every cell.
+    viewMain->SetCellWidth(ThumbSizeW + 20);
+    viewMain->SetCellHeight(ThumbSizeH + 40);
+    viewMain->SetCellSelect(false);
 }
 
 void TfrmMain::FormDestroy(TObject*)

@@ -1,9 +1,12 @@
 #include "controls/lumIntegerList.h"
 
+#include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "platform/Exceptions.h"
 
@@ -44,7 +47,12 @@ Int64 GetInt64(const Byte* P)
     return static_cast<Int64>(U);
 }
 
+// Lists may live on different threads; only the identity counter is shared between them.
+std::atomic<std::uint64_t> NextIdentity{1};
+
 } // namespace
+
+TIntList::TIntList() : FIdentity(NextIdentity.fetch_add(1, std::memory_order_relaxed)) {}
 
 TIntList::~TIntList()
 {
@@ -57,17 +65,43 @@ void TIntList::Error(const std::string& Msg, int Data)
     throw EStringListError(Msg, Data);
 }
 
+void TIntList::IndexError(int Index)
+{
+    Error(SListIndexError, Index);
+}
+
+namespace {
+
+int GrowthStep(int Capacity)
+{
+    if (Capacity > 64)
+        return Capacity / 4;
+    if (Capacity > 8)
+        return 16;
+    return 4;
+}
+
+} // namespace
+
 void TIntList::Grow()
 {
-    int Delta = 4;
-    if (FCapacity > 64)
-        Delta = FCapacity / 4;
-    else if (FCapacity > 8)
-        Delta = 16;
+    const int Delta = GrowthStep(FCapacity);
     // Only reachable with about 16 GB of items; refuse rather than overflow the capacity.
     if (FCapacity > INT_MAX - Delta)
         throw std::bad_alloc();
     SetCapacity(FCapacity + Delta);
+}
+
+int TIntList::GrownCapacity(int Count) const
+{
+    int Capacity = FCapacity;
+    while (Capacity < Count) {
+        const int Delta = GrowthStep(Capacity);
+        if (Capacity > INT_MAX - Delta)
+            throw std::bad_alloc();
+        Capacity += Delta;
+    }
+    return Capacity;
 }
 
 void TIntList::SetCapacity(int NewCapacity)
@@ -93,6 +127,7 @@ void TIntList::InsertItem(int Index, Int64 S)
         std::memmove(FList + Index + 1, FList + Index, static_cast<size_t>(FCount - Index) * sizeof(Int64));
     FList[Index] = S;
     ++FCount;
+    ++FChanges;
 }
 
 void TIntList::ExchangeItems(int Index1, int Index2)
@@ -100,9 +135,10 @@ void TIntList::ExchangeItems(int Index1, int Index2)
     const Int64 Temp = FList[Index1];
     FList[Index1] = FList[Index2];
     FList[Index2] = Temp;
+    ++FChanges;
 }
 
-int TIntList::Add(Int64 S)
+int TIntList::AddSlow(Int64 S)
 {
     int Result = FCount;
     if (FSorted && Find(S, Result)) {
@@ -114,6 +150,47 @@ int TIntList::Add(Int64 S)
     }
     InsertItem(Result, S);
     return Result;
+}
+
+void TIntList::AddValues(const Int64* Values, int Count)
+{
+    if (Count <= 0)
+        return;
+    if (FSorted) {
+        for (int I = 0; I < Count; ++I)
+            Add(Values[I]);
+        return;
+    }
+    if (Count > INT_MAX - FCount)
+        throw std::bad_alloc();
+    // Values may lie in this list's own array, which growing moves.
+    std::vector<Int64> Copy;
+    if (FList && Values >= FList && Values < FList + FCount) {
+        Copy.assign(Values, Values + Count);
+        Values = Copy.data();
+    }
+    const int Capacity = GrownCapacity(FCount + Count);
+    if (Capacity != FCapacity)
+        SetCapacity(Capacity);
+    std::memcpy(FList + FCount, Values, static_cast<size_t>(Count) * sizeof(Int64));
+    FCount += Count;
+    ++FChanges;
+}
+
+void TIntList::ReplaceValues(const Int64* Values, int Count, int PeakCount)
+{
+    std::vector<Int64> Copy;
+    if (FList && Count > 0 && Values >= FList && Values < FList + FCapacity) {
+        Copy.assign(Values, Values + Count);
+        Values = Copy.data();
+    }
+    const int Capacity = GrownCapacity(std::max(Count, PeakCount));
+    if (Capacity != FCapacity)
+        SetCapacity(Capacity);
+    if (Count > 0)
+        std::memcpy(FList, Values, static_cast<size_t>(Count) * sizeof(Int64));
+    FCount = std::max(Count, 0);
+    ++FChanges;
 }
 
 void TIntList::Insert(int Index, Int64 S)
@@ -132,6 +209,7 @@ void TIntList::Delete(int Index)
     --FCount;
     if (Index < FCount)
         std::memmove(FList + Index, FList + Index + 1, static_cast<size_t>(FCount - Index) * sizeof(Int64));
+    ++FChanges;
 }
 
 void TIntList::Exchange(int Index1, int Index2)
@@ -143,18 +221,12 @@ void TIntList::Exchange(int Index1, int Index2)
     ExchangeItems(Index1, Index2);
 }
 
-Int64 TIntList::Get(int Index) const
-{
-    if (Index < 0 || Index >= FCount)
-        Error(SListIndexError, Index);
-    return FList[Index];
-}
-
 void TIntList::Clear()
 {
     if (FCount != 0) {
         FCount = 0;
         SetCapacity(0);
+        ++FChanges;
     }
 }
 
@@ -184,8 +256,10 @@ bool TIntList::Find(Int64 S, int& Index) const
 int TIntList::IndexOf(Int64 S) const
 {
     if (!FSorted) {
-        for (int I = 0; I < FCount; ++I)
-            if (Get(I) == S)
+        const Int64* const P = FList;
+        const int N = FCount;
+        for (int I = 0; I < N; ++I)
+            if (P[I] == S)
                 return I;
         return -1;
     }

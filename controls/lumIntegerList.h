@@ -2,6 +2,7 @@
 // sorting by a caller's comparison, and persistence to a stream or file.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -22,14 +23,24 @@ using TIntListSortCompare = int (*)(TIntList* List, int Index1, int Index2);
 
 class TIntList : public TPersistent {
 public:
-    TIntList() = default;
+    TIntList();
     ~TIntList() override;
     TIntList(const TIntList&) = delete;
     TIntList& operator=(const TIntList&) = delete;
 
     // Appends on an unsorted list (duplicates never checked); on a sorted list inserts in order
     // and applies Duplicates. Returns the position where the value was inserted or found.
-    int Add(Int64 S);
+    int Add(Int64 S)
+    {
+        if (!FSorted && FCount < FCapacity) {
+            FList[FCount] = S;
+            ++FChanges;
+            return FCount++;
+        }
+        return AddSlow(S);
+    }
+    // Add for each of Count values in turn, with the capacity growing exactly as it would.
+    void AddValues(const Int64* Values, int Count);
     // Raises "Cannont insert to sorted list" on a sorted list, before looking at Index;
     // 0 <= Index <= Count, and Insert(Count, S) appends.
     void Insert(int Index, Int64 S);
@@ -37,11 +48,29 @@ public:
     void Delete(int Index);
     // Swaps two items; Index1 is checked first.
     void Exchange(int Index1, int Index2);
-    Int64 Get(int Index) const;
+    Int64 Get(int Index) const
+    {
+        if (static_cast<unsigned>(Index) >= static_cast<unsigned>(FCount)) [[unlikely]]
+            IndexError(Index);
+        return FList[Index];
+    }
     int Count() const { return FCount; }
+    // The items in list order, for reading; valid until the next change.
+    const Int64* Values() const { return FList; }
     int Capacity() const { return FCapacity; }
     // Frees the array when the list holds items; an empty list keeps its capacity.
     void Clear();
+    // Replaces the items by Count values, in that order, whatever Sorted says (the caller
+    // keeps a sorted list in order). The capacity grows as Add would grow it to PeakCount
+    // items (at least Count) and never shrinks, as after the equivalent Adds and Deletes.
+    void ReplaceValues(const Int64* Values, int Count, int PeakCount = 0);
+
+    // Identifies this list for as long as it lives, never shared by another list (also one made
+    // later at the same address); with Changes, a stamp that tells a cache built from the
+    // list's contents whether it still holds.
+    std::uint64_t Identity() const { return FIdentity; }
+    // Counts every change of the items (and of their order).
+    std::uint64_t Changes() const { return FChanges; }
 
     // Binary search that ignores Sorted. Absent: Index is the insertion position. Present:
     // with dupAccept Index is the first of the equal run, otherwise the first equal item probed.
@@ -83,8 +112,14 @@ private:
     TDuplicates FDuplicates = dupIgnore;
     TNotifyEvent FOnChange;
     TNotifyEvent FOnChanging;
+    std::uint64_t FIdentity;
+    std::uint64_t FChanges = 0;
 
     [[noreturn]] static void Error(const std::string& Msg, int Data);
+    [[noreturn]] static void IndexError(int Index);
+    int AddSlow(Int64 S);
+    // The capacity that growth from the current one reaches for Count items.
+    int GrownCapacity(int Count) const;
     void Grow();
     void SetCapacity(int NewCapacity);
     void InsertItem(int Index, Int64 S);

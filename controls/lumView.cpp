@@ -4,6 +4,7 @@
 
 #include <charconv>
 
+#include "controls/lumViewSelection.h"
 #include "platform/System.h"
 
 namespace {
@@ -94,6 +95,7 @@ TlumCustomView::TlumCustomView(QWidget* AOwner) : TCustomControl(AOwner)
 
     Items = std::make_unique<TIntList>();
     Selection = std::make_unique<TIntList>();
+    FSelectionIndex = std::make_unique<TMembershipIndex>();
 
     FMainBmp = std::make_unique<TBitmap>();
     FMainBmp->SetPixelFormat(pf24bit);

@@ -48,6 +48,8 @@ using TOnSelectingEvent = std::function<void(TObject* Sender, int Count)>;
 using TOnHeaderClickEvent = std::function<void(TObject* Sender, int Column)>;
 using TOnHintShowEvent = std::function<void(TObject* Sender, int idx, int column, std::string& text, bool& Show)>;
 
+class TMembershipIndex;
+
 class TlumCustomView : public TCustomControl {
 public:
     explicit TlumCustomView(QWidget* AOwner = nullptr);
@@ -240,6 +242,8 @@ protected:
 
     // --- Keyboard, focus, hints ----------------------------------------------------------
     void KeyDown(Word& Key, TShiftState Shift) override;
+    // The view asks for the arrow keys only: Enter and Escape go to its form's buttons first.
+    bool WantsKey(Word Key, TShiftState Shift) const override;
     void KeyUp(Word& Key, TShiftState Shift) override;
     void WMSetFocus() override;
     void WMKillFocus() override;
@@ -371,6 +375,8 @@ protected:
     TOnListPaintEvent FOnListPaint;
     TOnHintShowEvent FOnHintShow;
     bool FCanFocused = false;
+    // Answers whether a value is in Selection; follows every change of the list.
+    std::unique_ptr<TMembershipIndex> FSelectionIndex;
 };
 
 // The view for form descriptions; it adds nothing.

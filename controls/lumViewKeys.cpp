@@ -3,6 +3,7 @@
 
 #include "controls/lumView.h"
 #include "controls/lumViewRange.h"
+#include "controls/lumViewSelection.h"
 
 void TlumCustomView::KeyDown(Word& Key, TShiftState Shift)
 {
@@ -104,14 +105,9 @@ bool TlumCustomView::KeyNavigate(Word& Key, TShiftState Shift)
 
 void TlumCustomView::SelectAll(bool Inverted)
 {
-    for (int p = 0; p < Items->Count(); ++p) {
-        const Int64 v = Items->Get(p);
-        const int k = Selection->IndexOf(v);
-        if (k == -1)
-            Selection->Add(v);
-        else if (Inverted)
-            Selection->Delete(k);
-    }
+    // As if each position in turn added its absent value (Inverted: deleted the first entry of
+    // a present one), in time linear in both lists.
+    SelectAllValues(*Items, *Selection, Inverted);
     Invalidate();
     FSelected = -1;
     if (FOnSelecting)
@@ -189,3 +185,5 @@ bool TlumCustomView::HintShow(THintInfo& Info)
     Info.HideTimeout = 120000;
     return true;
 }
+
+bool TlumCustomView::WantsKey(Word Key, TShiftState) const { return Key >= VK_LEFT && Key <= VK_DOWN; }

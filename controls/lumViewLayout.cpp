@@ -257,7 +257,9 @@ void TlumCustomView::SetInView(int grp, int idx)
     int hh = 0;
     if (FHeaderVisible) {
         R.Top += FHeaderHeight - FCellSpace;
-        R.Bottom += FHeaderHeight - FCellSpace;
+        // The content sits a whole header lower, so the bottom edge moves by all of it: a
+        // cell scrolled in from below ends as far above the bottom edge as without a header.
+        R.Bottom += FHeaderHeight;
         hh = FHeaderHeight;
     }
     int pos = sbVert->Position();

@@ -13,6 +13,7 @@
 
 #include "controls/lumView.h"
 #include "controls/lumViewRange.h"
+#include "controls/lumViewSelection.h"
 #include "platform/System.h"
 
 namespace {
@@ -120,7 +121,7 @@ void TlumCustomView::SelectAtXY(TMouseButton Button, TShiftState Shift, int X, i
                         Selection->Add(v);
                 } else if (!WithShift && !WithCtrl) {
                     // A press on a selected cell keeps the whole selection, to drag it.
-                    if (Selection->IndexOf(v) == -1) {
+                    if (!FSelectionIndex->Contains(*Selection, v)) {
                         Selection->Clear();
                         Selection->Add(v);
                     }
@@ -292,35 +293,10 @@ void TlumCustomView::MoveSelectedItems(int Target)
     if (FMouseAtEnd)
         ++Target;
 
-    // Take the selected items out, remembering how many stood before the target.
-    int Removed = 0;
-    std::vector<Int64> Taken; // in display order
-    for (int q = Items->Count() - 1; q >= 0; --q) {
-        const Int64 v = Items->Get(q);
-        if (Selection->IndexOf(v) != -1) {
-            Items->Delete(q);
-            Taken.insert(Taken.begin(), v);
-            if (q < Target)
-                ++Removed;
-        }
-    }
-    Target -= Removed;
-
-    // They go back in the order they were selected. Only what was taken out goes back in: a
-    // selected value that is not in Items adds nothing, and extra copies of a value keep
-    // their place behind the others.
-    std::vector<Int64> Order;
-    for (int i = 0; i < Selection->Count(); ++i) {
-        const Int64 v = Selection->Get(i);
-        if (auto It = std::find(Taken.begin(), Taken.end(), v); It != Taken.end()) {
-            Taken.erase(It);
-            Order.push_back(v);
-        }
-    }
-    Order.insert(Order.end(), Taken.begin(), Taken.end());
-    for (size_t i = 0; i < Order.size(); ++i)
-        Items->Insert(Target + static_cast<int>(i), Order[i]);
-
+    // The selected items go back in the order they were selected; only what was taken out goes
+    // back in: a selected value that is not in Items adds nothing, and extra copies of a value
+    // keep their display order behind the others.
+    MoveSelectedValues(*Items, *Selection, Target);
     Invalidate();
     FModified = true;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "controls/lumView.h"
+#include "controls/lumViewSelection.h"
 
 void TlumCustomView::PaintWindow(TDeviceContext& DC)
 {
@@ -66,6 +67,9 @@ void TlumCustomView::PaintView()
             y += FHeaderHeight;
 
         const int Count = Items->Count();
+        // Every painted cell asks whether its value is selected; a large selection answers
+        // from an index, rebuilt here whenever the list changed since it was made.
+        FSelectionIndex->Refresh(*Selection);
         if (p < Count) {
             do {
                 const int left = ColumnLeft(p % ViewColumns);
@@ -75,7 +79,7 @@ void TlumCustomView::PaintView()
                         break;
                     const Int64 Value = Items->Get(p);
                     TsvItemState State = svNormal;
-                    if (Selection->IndexOf(Value) >= 0)
+                    if (FSelectionIndex->Contains(*Selection, Value))
                         State = svSelected;
                     if (p == HotIdx)
                         State = svHot;

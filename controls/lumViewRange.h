@@ -14,6 +14,5 @@ inline void AddPositionRange(const TIntList& Items, TIntList& Selection, int A, 
         return;
     const int From = std::clamp(std::min(A, B), 0, Last);
     const int To = std::clamp(std::max(A, B), 0, Last);
-    for (int p = From; p <= To; ++p)
-        Selection.Add(Items.Get(p));
+    Selection.AddValues(Items.Values() + From, To - From + 1);
 }

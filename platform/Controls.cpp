@@ -7,15 +7,19 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QToolTip>
 #include <QVariant>
 #include <QWheelEvent>
 #include <algorithm>
 #include <vector>
 
-#include "platform/Forms.h"
+#include "platform/ErrorReport.h"
 
 namespace {
+
+// Tab order keys in creation order: a new control comes after its siblings.
+std::uint64_t nextTabKey = 0;
 
 const QEvent::Type MessageEventType = static_cast<QEvent::Type>(QEvent::registerEventType());
 
@@ -25,235 +29,18 @@ public:
     int Msg;
 };
 
-constexpr const char* AlignProp = "tAlign";
-constexpr const char* AnchorsProp = "tAnchors";
-constexpr const char* AnchorRightProp = "tAnchorRight";
-constexpr const char* AnchorBottomProp = "tAnchorBottom";
-
-TAlign AlignOf(const QWidget* W) { return static_cast<TAlign>(W->property(AlignProp).toInt()); }
-
-TAnchors AnchorsOf(const QWidget* W)
-{
-    const QVariant V = W->property(AnchorsProp);
-    return V.isValid() ? V.toUInt() : (akLeft | akTop);
-}
-
-// The client rectangle of a widget in its own widget pixels (inside a control's border).
-TRect ClientRectOf(const QWidget* W)
-{
-    if (const auto* C = dynamic_cast<const TWinControl*>(W)) {
-        const int B = C->WindowEdgeWidth();
-        return Rect(B, B, B + C->ClientWidth(), B + C->ClientHeight());
-    }
-    return Rect(0, 0, W->width(), W->height());
-}
-
-void RememberAnchorDistances(QWidget* W)
-{
-    const QWidget* P = W->parentWidget();
-    if (!P)
-        return;
-    const TRect C = ClientRectOf(P);
-    W->setProperty(AnchorRightProp, C.Right - (W->x() + W->width()));
-    W->setProperty(AnchorBottomProp, C.Bottom - (W->y() + W->height()));
-}
-
-void RealignParentOf(QWidget* W)
-{
-    if (W->parentWidget())
-        AlignChildren(W->parentWidget(), ClientRectOf(W->parentWidget()));
-}
-
-// Parents whose children are being laid out right now; a child's own children may still be
-// laid out meanwhile, but a parent is never re-entered.
-std::vector<const QWidget*> aligningParents;
-
-bool IsAligning(const QWidget* P) { return std::find(aligningParents.begin(), aligningParents.end(), P) != aligningParents.end(); }
-
-Qt::CursorShape ShapeOf(TCursor C)
-{
-    switch (C) {
-    case crHSplit:
-    case crSizeWE:
-        return Qt::SplitHCursor;
-    case crVSplit:
-        return Qt::SplitVCursor;
-    case crHandPoint:
-        return Qt::PointingHandCursor;
-    case crSizeAll:
-        return Qt::SizeAllCursor;
-    case crDrag:
-        return Qt::DragMoveCursor;
-    case crIBeam:
-        return Qt::IBeamCursor;
-    case crHourGlass:
-        return Qt::WaitCursor;
-    case crDefault:
-    case crArrow:
-        break;
-    }
-    return Qt::ArrowCursor;
-}
-
 bool FocusStaysInWindow(Qt::FocusReason R) { return R == Qt::ActiveWindowFocusReason || R == Qt::PopupFocusReason; }
 
-TMouseButton ButtonOf(Qt::MouseButton B)
-{
-    if (B == Qt::RightButton)
-        return mbRight;
-    if (B == Qt::MiddleButton)
-        return mbMiddle;
-    return mbLeft;
-}
-
 } // namespace
-
-TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons)
-{
-    TShiftState S;
-    if (Modifiers & Qt::ShiftModifier)
-        S |= ssShift;
-    if (Modifiers & Qt::AltModifier)
-        S |= ssAlt;
-    if (Modifiers & Qt::ControlModifier)
-        S |= ssCtrl;
-    if (Buttons & Qt::LeftButton)
-        S |= ssLeft;
-    if (Buttons & Qt::RightButton)
-        S |= ssRight;
-    if (Buttons & Qt::MiddleButton)
-        S |= ssMiddle;
-    return S;
-}
-
-Word VirtualKeyOf(int K)
-{
-    if (K >= Qt::Key_A && K <= Qt::Key_Z)
-        return static_cast<Word>('A' + (K - Qt::Key_A));
-    if (K >= Qt::Key_0 && K <= Qt::Key_9)
-        return static_cast<Word>('0' + (K - Qt::Key_0));
-    if (K >= Qt::Key_F1 && K <= Qt::Key_F24)
-        return static_cast<Word>(VK_F1 + (K - Qt::Key_F1));
-    switch (K) {
-    case Qt::Key_Backspace: return VK_BACK;
-    case Qt::Key_Tab: return VK_TAB;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Shift: return VK_SHIFT;
-    case Qt::Key_Control: return VK_CONTROL;
-    case Qt::Key_Alt: return VK_MENU;
-    case Qt::Key_Escape: return VK_ESCAPE;
-    case Qt::Key_Space: return VK_SPACE;
-    case Qt::Key_PageUp: return VK_PRIOR;
-    case Qt::Key_PageDown: return VK_NEXT;
-    case Qt::Key_End: return VK_END;
-    case Qt::Key_Home: return VK_HOME;
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Down: return VK_DOWN;
-    case Qt::Key_Insert: return VK_INSERT;
-    case Qt::Key_Delete: return VK_DELETE;
-    default: return 0;
-    }
-}
-
-void SetWidgetAlign(QWidget* W, TAlign A)
-{
-    W->setProperty(AlignProp, static_cast<int>(A));
-    RealignParentOf(W);
-}
-
-void SetWidgetAnchors(QWidget* W, TAnchors A)
-{
-    W->setProperty(AnchorsProp, A);
-    RememberAnchorDistances(W);
-}
-
-void SetWidgetBounds(QWidget* W, int L, int T, int Width, int Height)
-{
-    const QWidget* P = W->parentWidget();
-    const TRect C = P ? ClientRectOf(P) : TRect{};
-    W->setGeometry(L + C.Left, T + C.Top, std::max(Width, 0), std::max(Height, 0));
-    if (P && IsAligning(P))
-        return;
-    RememberAnchorDistances(W);
-    if (AlignOf(W) != alNone)
-        RealignParentOf(W);
-}
-
-void AlignChildren(QWidget* Parent, TRect R)
-{
-    if (IsAligning(Parent))
-        return;
-    aligningParents.push_back(Parent);
-    std::vector<QWidget*> ByKind[6];
-    for (QObject* O : Parent->children()) {
-        auto* W = qobject_cast<QWidget*>(O);
-        if (!W || W->isWindow())
-            continue;
-        // A hidden control gives up its aligned place, but keeps following its anchors so that
-        // it shows up in the right place.
-        const TAlign A = AlignOf(W);
-        if (A == alNone || !W->isHidden())
-            ByKind[static_cast<int>(A)].push_back(W);
-    }
-    // Within one kind, the control nearest to its edge goes first, ties in creation order.
-    std::stable_sort(ByKind[1].begin(), ByKind[1].end(), [](QWidget* A, QWidget* B) { return A->y() < B->y(); });
-    std::stable_sort(ByKind[2].begin(), ByKind[2].end(), [](QWidget* A, QWidget* B) { return A->y() + A->height() > B->y() + B->height(); });
-    std::stable_sort(ByKind[3].begin(), ByKind[3].end(), [](QWidget* A, QWidget* B) { return A->x() < B->x(); });
-    std::stable_sort(ByKind[4].begin(), ByKind[4].end(), [](QWidget* A, QWidget* B) { return A->x() + A->width() > B->x() + B->width(); });
-
-    const TRect Client = R;
-    for (QWidget* W : ByKind[1]) {
-        W->setGeometry(R.Left, R.Top, std::max(R.Width(), 0), W->height());
-        R.Top += W->height();
-    }
-    for (QWidget* W : ByKind[2]) {
-        W->setGeometry(R.Left, R.Bottom - W->height(), std::max(R.Width(), 0), W->height());
-        R.Bottom -= W->height();
-    }
-    for (QWidget* W : ByKind[3]) {
-        W->setGeometry(R.Left, R.Top, W->width(), std::max(R.Height(), 0));
-        R.Left += W->width();
-    }
-    for (QWidget* W : ByKind[4]) {
-        W->setGeometry(R.Right - W->width(), R.Top, W->width(), std::max(R.Height(), 0));
-        R.Right -= W->width();
-    }
-    for (QWidget* W : ByKind[5])
-        W->setGeometry(R.Left, R.Top, std::max(R.Width(), 0), std::max(R.Height(), 0));
-
-    // Right and bottom anchors keep the distance to the parent's edges.
-    for (QWidget* W : ByKind[0]) {
-        const TAnchors A = AnchorsOf(W);
-        if ((A & (akRight | akBottom)) == 0)
-            continue;
-        int L = W->x(), T = W->y(), Wd = W->width(), H = W->height();
-        const int DR = W->property(AnchorRightProp).toInt();
-        const int DB = W->property(AnchorBottomProp).toInt();
-        if (A & akRight) {
-            if (A & akLeft)
-                Wd = std::max(0, Client.Right - DR - L);
-            else
-                L = Client.Right - DR - Wd;
-        }
-        if (A & akBottom) {
-            if (A & akTop)
-                H = std::max(0, Client.Bottom - DB - T);
-            else
-                T = Client.Bottom - DB - H;
-        }
-        W->setGeometry(L, T, Wd, H);
-    }
-    aligningParents.erase(std::find(aligningParents.begin(), aligningParents.end(), Parent));
-}
 
 TWinControl::TWinControl(QWidget* Parent) : QWidget(Parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setMouseTracking(true);
-    setFocusPolicy(Qt::ClickFocus);
+    // A click focuses no control by itself: the controls that take the focus on a click (the
+    // item view, the wrapped Qt editors) take it themselves.
+    setFocusPolicy(Qt::NoFocus);
+    tabKey_ = nextTabKey++;
     if (auto* P = ParentControl()) {
         font_ = P->Font();
         QWidget::setFont(font_.ToQFont());
@@ -267,13 +54,13 @@ TWinControl::~TWinControl() { destroying_ = true; }
 int TWinControl::Left() const
 {
     const QWidget* P = parentWidget();
-    return x() - (P ? ClientRectOf(P).Left : 0);
+    return x() - (P ? WidgetClientRect(P).Left : 0);
 }
 
 int TWinControl::Top() const
 {
     const QWidget* P = parentWidget();
-    return y() - (P ? ClientRectOf(P).Top : 0);
+    return y() - (P ? WidgetClientRect(P).Top : 0);
 }
 
 void TWinControl::SetBounds(int L, int T, int W, int H) { SetWidgetBounds(this, L, T, W, H); }
@@ -360,7 +147,33 @@ void TWinControl::ApplyParentFontAndColor()
 void TWinControl::SetTabStop(bool V)
 {
     tabStop_ = V;
-    setFocusPolicy(V ? Qt::StrongFocus : Qt::ClickFocus);
+    // Qt hands a widget's focus policy on to its focus proxy, so the proxy's own click focus
+    // is read first and given back with the Tab bit switched.
+    QWidget* P = focusProxy();
+    const bool ProxyClicks = P && (P->focusPolicy() & Qt::ClickFocus);
+    setFocusPolicy(V ? Qt::TabFocus : Qt::NoFocus);
+    if (P)
+        P->setFocusPolicy(ProxyClicks ? (V ? Qt::StrongFocus : Qt::ClickFocus) : (V ? Qt::TabFocus : Qt::NoFocus));
+}
+
+void TWinControl::SetEnabled(bool V)
+{
+    QWidget* Window = window();
+    if (!V && isEnabled()) {
+        QWidget* F = Window->focusWidget();
+        focusBeforeDisable_ = F && (F == this || isAncestorOf(F)) ? F : nullptr;
+        setEnabled(false);
+        focusAfterDisable_ = Window->focusWidget();
+        return;
+    }
+    setEnabled(V);
+    if (!V || !focusBeforeDisable_)
+        return;
+    QWidget* F = focusBeforeDisable_;
+    focusBeforeDisable_ = nullptr;
+    QWidget* Now = Window->focusWidget();
+    if (F->window() == Window && (!Now || Now == focusAfterDisable_) && F->isEnabled() && F->isVisibleTo(Window))
+        F->setFocus(Qt::OtherFocusReason);
 }
 
 void TWinControl::SetFocus() { setFocus(Qt::OtherFocusReason); }
@@ -376,7 +189,7 @@ bool TWinControl::CanFocus() const
 void TWinControl::SetCursor(TCursor C)
 {
     cursor_ = C;
-    setCursor(QCursor(ShapeOf(C)));
+    setCursor(QCursor(CursorShapeOf(C)));
 }
 
 void TWinControl::PostMessage(int Msg) { QCoreApplication::postEvent(this, new TMessageEvent(Msg)); }
@@ -414,7 +227,7 @@ void AddBorderStyle(TCreateParams& Params, TBorderStyle Style, bool Ctl3D)
     }
 }
 
-void TWinControl::Realign() { AlignChildren(this, ClientRectOf(this)); }
+void TWinControl::Realign() { AlignChildren(this, WidgetClientRect(this)); }
 
 void TWinControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
@@ -535,6 +348,8 @@ bool TWinControl::event(QEvent* E)
         return true;
     }
     if (E->type() == QEvent::ParentChange)
+        tabKey_ = nextTabKey++;
+    if (E->type() == QEvent::ParentChange)
         ApplyParentFontAndColor();
     return QWidget::event(E);
 }
@@ -545,7 +360,7 @@ void TWinControl::mousePressEvent(QMouseEvent* E)
         const TPoint P = WidgetToClient(E->position().toPoint());
         if (E->button() == Qt::LeftButton)
             pressedInside_ = true;
-        MouseDown(ButtonOf(E->button()), ShiftStateOf(E->modifiers(), E->buttons()), P.X, P.Y);
+        MouseDown(MouseButtonOf(E->button()), ShiftStateOf(E->modifiers(), E->buttons()), P.X, P.Y);
     });
 }
 
@@ -563,10 +378,14 @@ void TWinControl::mouseReleaseEvent(QMouseEvent* E)
         const TPoint P = WidgetToClient(E->position().toPoint());
         if (E->button() == Qt::LeftButton && pressedInside_) {
             pressedInside_ = false;
+            const QPointer<TWinControl> Self(this);
             if (PtInRect(ClientRect(), P))
                 Click();
+            // An OnClick handler may free the control.
+            if (!Self)
+                return;
         }
-        MouseUp(ButtonOf(E->button()), ShiftStateOf(E->modifiers(), E->buttons()), P.X, P.Y);
+        MouseUp(MouseButtonOf(E->button()), ShiftStateOf(E->modifiers(), E->buttons()), P.X, P.Y);
     });
 }
 
@@ -576,9 +395,13 @@ void TWinControl::mouseDoubleClickEvent(QMouseEvent* E)
         // The second press of a double click: the double click first, then the press itself.
         // Its release is no click: only a plain press starts one.
         const TPoint P = WidgetToClient(E->position().toPoint());
-        if (E->button() == Qt::LeftButton)
+        if (E->button() == Qt::LeftButton) {
+            const QPointer<TWinControl> Self(this);
             DblClick();
-        MouseDown(ButtonOf(E->button()), ShiftStateOf(E->modifiers(), E->buttons()) | ssDouble, P.X, P.Y);
+            if (!Self)
+                return;
+        }
+        MouseDown(MouseButtonOf(E->button()), ShiftStateOf(E->modifiers(), E->buttons()) | ssDouble, P.X, P.Y);
     });
 }
 
@@ -586,6 +409,25 @@ bool TWinControl::KeyIsPassingBy() const
 {
     const QWidget* Focus = QApplication::focusWidget();
     return Focus && Focus != this && isAncestorOf(Focus);
+}
+
+bool TWinControl::KeyTakenByWindow(Word& Key, TShiftState Shift)
+{
+    auto* W = dynamic_cast<TWinControl*>(window());
+    if (!W)
+        return false;
+    const QPointer<TWinControl> Self(this);
+    if ((Key == VK_RETURN || Key == VK_ESCAPE) && !WantsKey(Key, Shift) && W->DialogKey(Key, Shift, this))
+        return true;
+    if (!Self)
+        return true;
+    if (W != this) {
+        W->PreviewKey(Key, Shift, this);
+        // The preview may have used up the key, or freed the control.
+        if (Key == 0 || !Self)
+            return true;
+    }
+    return false;
 }
 
 void TWinControl::keyPressEvent(QKeyEvent* E)
@@ -601,12 +443,8 @@ void TWinControl::keyPressEvent(QKeyEvent* E)
             return;
         }
         const TShiftState Shift = ShiftStateOf(E->modifiers(), Qt::NoButton);
-        if (auto* F = dynamic_cast<TForm*>(window()); F && F != this && F->KeyPreview() && F->OnKeyDown) {
-            F->OnKeyDown(F, Key, Shift);
-            if (Key == 0)
-                return;
-        }
-        KeyDown(Key, Shift);
+        if (!KeyTakenByWindow(Key, Shift))
+            KeyDown(Key, Shift);
     });
 }
 
@@ -639,7 +477,10 @@ void TWinControl::focusInEvent(QFocusEvent* E)
 {
     Guarded([&] {
         QWidget::focusInEvent(E);
+        const QPointer<TWinControl> Self(this);
         WMSetFocus();
+        if (!Self)
+            return;
         // Enter and exit are about the focus moving between controls; a window being
         // activated or a popup closing leaves the focused control as it was.
         if (!FocusStaysInWindow(E->reason()))
@@ -651,7 +492,10 @@ void TWinControl::focusOutEvent(QFocusEvent* E)
 {
     Guarded([&] {
         QWidget::focusOutEvent(E);
+        const QPointer<TWinControl> Self(this);
         WMKillFocus();
+        if (!Self)
+            return;
         if (!FocusStaysInWindow(E->reason()))
             DoExit();
     });
@@ -709,9 +553,21 @@ void TWinControl::childEvent(QChildEvent* E)
 
 bool TWinControl::eventFilter(QObject* Watched, QEvent* E)
 {
+    // The Qt widget that a standard control wraps gets the focus and the keys in its place:
+    // the window takes its part of the key as it does for a control focused itself.
+    if (E->type() == QEvent::KeyPress && Watched->parent() == this && !dynamic_cast<TWinControl*>(Watched)) {
+        const auto* K = static_cast<QKeyEvent*>(E);
+        bool Taken = false;
+        Guarded([&] {
+            Word Key = VirtualKeyOf(K->key());
+            Taken = Key != 0 && KeyTakenByWindow(Key, ShiftStateOf(K->modifiers(), Qt::NoButton));
+        });
+        if (Taken)
+            return true;
+    }
     // Showing or hiding an aligned child changes the room left to its siblings.
     const bool Shown = E->type() == QEvent::ShowToParent || E->type() == QEvent::HideToParent;
-    if (Shown && Watched->parent() == this && AlignOf(static_cast<QWidget*>(Watched)) != alNone)
+    if (Shown && Watched->parent() == this && WidgetAlign(static_cast<QWidget*>(Watched)) != alNone)
         Realign();
     return QWidget::eventFilter(Watched, E);
 }
@@ -788,6 +644,36 @@ void PaintParentSurface(QWidget* Parent, TDeviceContext& DC)
 
 bool TWinControl::WantsKey(Word, TShiftState) const { return false; }
 
-int TWinControl::TabOrder() const { return tabOrder_; }
+void TWinControl::PreviewKey(Word&, TShiftState, TWinControl*) {}
 
-void TWinControl::SetTabOrder(int V) { tabOrder_ = V; }
+bool TWinControl::DialogKey(Word, TShiftState, TWinControl*) { return false; }
+
+std::vector<TWinControl*> TWinControl::TabSiblings() const
+{
+    std::vector<TWinControl*> S;
+    if (const QWidget* P = parentWidget())
+        for (QObject* O : P->children())
+            if (auto* C = dynamic_cast<TWinControl*>(O); C && !C->isWindow())
+                S.push_back(C);
+    std::stable_sort(S.begin(), S.end(), [](const TWinControl* A, const TWinControl* B) { return A->tabKey_ < B->tabKey_; });
+    return S;
+}
+
+int TWinControl::TabOrder() const
+{
+    const std::vector<TWinControl*> S = TabSiblings();
+    const auto I = std::find(S.begin(), S.end(), this);
+    return I == S.end() ? 0 : static_cast<int>(I - S.begin());
+}
+
+void TWinControl::SetTabOrder(int V)
+{
+    std::vector<TWinControl*> S = TabSiblings();
+    S.erase(std::remove(S.begin(), S.end(), this), S.end());
+    S.insert(S.begin() + std::clamp(V, 0, static_cast<int>(S.size())), this);
+    for (std::size_t I = 0; I < S.size(); ++I) {
+        S[I]->tabKey_ = I;
+        if (I > 0)
+            QWidget::setTabOrder(S[I - 1], S[I]);
+    }
+}

@@ -2,30 +2,22 @@
 // font and colour, focus, and the input hooks the program's controls override.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Bitmap.h"
+#include "platform/Align.h"
 #include "platform/Canvas.h"
+#include "platform/KeyMap.h"
 #include "platform/Types.h"
 
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TKeyEvent = std::function<void(TObject* Sender, Word& Key, TShiftState Shift)>;
-
-// Virtual-key codes of the keys the program reacts to; letters and digits are their
-// upper-case character codes.
-enum : Word {
-    VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18,
-    VK_ESCAPE = 27, VK_SPACE = 32, VK_PRIOR = 33, VK_NEXT = 34, VK_END = 35, VK_HOME = 36,
-    VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40, VK_INSERT = 45, VK_DELETE = 46,
-    VK_F1 = 112, VK_F2 = 113, VK_F5 = 116, VK_F8 = 119, VK_F12 = 123
-};
-
-enum class TCursor { crDefault, crArrow, crHSplit, crVSplit, crHandPoint, crSizeAll, crDrag, crIBeam, crSizeWE, crHourGlass };
-using enum TCursor;
 
 // What a control answers before a hint is shown; CursorRect is in client coordinates.
 struct THintInfo {
@@ -107,10 +99,14 @@ public:
     bool Visible() const { return !isHidden(); }
     void SetVisible(bool V) { setVisible(V); }
     bool Enabled() const { return isEnabled(); }
-    void SetEnabled(bool V) { setEnabled(V); }
+    // Disabling a control that holds the keyboard focus takes the focus away; enabling it
+    // again gives the focus back to the control that had it, unless it moved on meanwhile.
+    void SetEnabled(bool V);
     bool TabStop() const { return tabStop_; }
     void SetTabStop(bool V);
-    // Position among the siblings when Tab moves the focus; 0 comes first.
+    // Position among the sibling controls when Tab moves the focus; 0 comes first, and a new
+    // control comes after its siblings. Setting it moves the control there (clamped to the
+    // siblings) and the others up or down; only TabStop controls take the focus by Tab.
     int TabOrder() const;
     void SetTabOrder(int V);
     // Whether the control takes Key itself while focused, before its form's dialog keys
@@ -164,6 +160,12 @@ public:
     TNotifyEvent OnMouseLeave;
 
 protected:
+    // Asked of the control's window (its top-level control) for a key on its way to the
+    // focused control Focused: PreviewKey sees every key first and may change it (0 stops it
+    // there); DialogKey gets Enter and Escape that Focused does not ask for, and returns true
+    // when it used the key. The defaults do nothing.
+    virtual void PreviewKey(Word& Key, TShiftState Shift, TWinControl* Focused);
+    virtual bool DialogKey(Word Key, TShiftState Shift, TWinControl* Focused);
     virtual void CreateParams(TCreateParams& Params);
     // Input hooks; the defaults raise the matching events. Coordinates are client coordinates.
     // The control that had the press keeps getting the moves and the release, also with the
@@ -227,6 +229,11 @@ private:
     // Qt hands a key that a focused child left unused on to its parents; here only the
     // focused control sees a key, as on the original platform.
     bool KeyIsPassingBy() const;
+    // The TWinControl siblings (this one included) in Tab order.
+    std::vector<TWinControl*> TabSiblings() const;
+    // The window's part of a key on its way to this control (the dialog keys, then the
+    // preview); true when the key goes no further, also when the control was freed meanwhile.
+    bool KeyTakenByWindow(Word& Key, TShiftState Shift);
     void ApplyParentFontAndColor();
     void PassColorToChildren();
     void StoreAnchorDistances();
@@ -241,7 +248,8 @@ private:
     TColor color_ = clBtnFace;
     bool parentColor_ = false;
     bool tabStop_ = false;
-    int tabOrder_ = -1;
+    // Orders the control among its siblings for Tab; TabOrder is its rank.
+    std::uint64_t tabKey_ = 0;
     TCursor cursor_ = crDefault;
     bool showHint_ = false;
     std::string hint_;
@@ -250,25 +258,15 @@ private:
     int borderWidth_ = 0;
     bool ctl3D_ = true;
     bool pressedInside_ = false;
+    // The focus inside this control when it was disabled, and where Qt put it then.
+    QPointer<QWidget> focusBeforeDisable_;
+    QPointer<QWidget> focusAfterDisable_;
     bool aligning_ = false;
 };
 
 // The window styles of a border: WS_BORDER for a single border, which new-style controls with
 // the 3-D look turn into WS_EX_CLIENTEDGE.
 void AddBorderStyle(TCreateParams& Params, TBorderStyle Style, bool Ctl3D);
-
-// Shift state of a Qt event's modifiers and buttons.
-TShiftState ShiftStateOf(Qt::KeyboardModifiers Modifiers, Qt::MouseButtons Buttons);
-// The virtual-key code of a Qt key, or 0 when the program has no use for it.
-Word VirtualKeyOf(int QtKey);
-
-// Lays out the Align/Anchors children of any widget within ClientRect (in widget pixels).
-void AlignChildren(QWidget* Parent, TRect ClientRect);
-// Align and anchors for a plain Qt widget placed on a form or panel.
-void SetWidgetAlign(QWidget* W, TAlign A);
-void SetWidgetAnchors(QWidget* W, TAnchors A);
-// Bounds of a plain Qt widget in its parent's client coordinates.
-void SetWidgetBounds(QWidget* W, int L, int T, int Width, int Height);
 
 // A control with its own canvas and paint step.
 class TCustomControl : public TWinControl {

@@ -7,12 +7,25 @@
 #include <string>
 
 #include "platform/Controls.h"
+#include "platform/ErrorReport.h"
 
 enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
 
+// The border of a form: bsSizeable is a normal window; bsDialog a fixed-size dialog frame with
+// a close button and no minimise or maximise; bsSingle a fixed-size window; bsNone no frame.
+enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+
+// Where a form goes when it is shown: where its bounds put it (poDesigned), centred on the
+// screen, over the main form, or over its owner form (the main form for a form without one).
+enum class TPosition { poDesigned, poScreenCenter, poMainFormCenter, poOwnerFormCenter };
+using enum TPosition;
+
+struct TModalLoop;
+
 // A top-level window. Derived forms build their controls in their constructor; the form is
 // made with CreateForm, which then runs FormCreate, and freed through TFormDeleter, which
-// runs FormDestroy while the controls still exist.
+// runs FormDestroy while the controls still exist. The parent given to the constructor is the
+// form's owner.
 class TForm : public TWinControl {
 public:
     explicit TForm(QWidget* Parent = nullptr);
@@ -21,30 +34,62 @@ public:
     std::string Caption() const;
     void SetCaption(const std::string& C);
     void Show() { show(); }
+    // Refused while the form is disabled (see closeEvent).
     void Close() { close(); }
-    // Shows the form modally and returns the modal result set while it was shown.
+    // Shows the form modally and returns its ModalResult once a non-zero result ends the loop;
+    // closing the form ends it with mrCancel. A form freed while it is shown ends the loop with
+    // the result it had (mrCancel for none).
     int ShowModal();
     int ModalResult() const { return modalResult_; }
+    // A non-zero result ends the form's modal loop.
     void SetModalResult(int R);
     // KeyPreview: the form sees key presses before the focused control.
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool V) { keyPreview_ = V; }
+    TFormBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TFormBorderStyle S);
+    // Applied each time the form is shown.
+    TPosition Position() const { return position_; }
+    void SetPosition(TPosition P) { position_ = P; }
+    // A fixed-size border keeps the size given here.
+    void SetBounds(int L, int T, int W, int H) override;
 
     virtual void FormCreate(TObject* Sender) { (void)Sender; }
     virtual void FormDestroy(TObject* Sender) { (void)Sender; }
     void DoCreate();
     void DoDestroy();
 
+    void setVisible(bool V) override;
+
 protected:
+    void PreviewKey(Word& Key, TShiftState Shift, TWinControl* Focused) override;
+    // Enter presses the focused button, or else the enabled, visible default button; Escape
+    // the cancel button. Only without Shift, Ctrl or Alt.
+    bool DialogKey(Word Key, TShiftState Shift, TWinControl* Focused) override;
+    // A disabled form refuses to close (a long task runs with its window disabled and pumps
+    // messages); the refused close is dropped, not carried out later.
     void closeEvent(QCloseEvent* E) override;
 
 private:
+    // Ends the loading state of the form and its controls, after laying them out as built.
+    void EndBuild();
+    void ApplyPosition();
+    bool FixedSize() const { return borderStyle_ == TFormBorderStyle::bsDialog || borderStyle_ == TFormBorderStyle::bsSingle; }
     int modalResult_ = mrNone;
     bool keyPreview_ = false;
     bool created_ = false;
     bool destroyed_ = false;
-    std::function<void()> modalQuit_;
+    TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
+    TPosition position_ = poDesigned;
+    TModalLoop* modal_ = nullptr;
 };
+
+// The application's main form: the first form made with CreateForm, unless set here; none
+// once it is freed.
+TForm* MainForm();
+void SetMainForm(TForm* F);
+// The form that W is on (W itself for a form), or nullptr.
+TForm* GetParentForm(const QWidget* W);
 
 struct TFormDeleter {
     void operator()(TForm* F) const
@@ -61,6 +106,8 @@ template <class T, class... Args>
 TFormPtr<T> CreateForm(Args&&... A)
 {
     TFormPtr<T> F(new T(std::forward<Args>(A)...));
+    if (!MainForm())
+        SetMainForm(F.get());
     F->DoCreate();
     return F;
 }
@@ -70,10 +117,10 @@ class TApplication : public QApplication {
 public:
     TApplication(int& argc, char** argv);
     std::string Title() const { return title_; }
-    void SetTitle(const std::string& T) { title_ = T; }
+    void SetTitle(const std::string& T);
     // Serves pending events (paints included) and returns.
     static void ProcessMessages();
-    // The default error report: the exception's text in a message box; the program goes on.
+    // The default error report (ReportException).
     void HandleException(const std::exception& E);
     bool notify(QObject* Receiver, QEvent* E) override;
 
@@ -82,14 +129,3 @@ private:
 };
 
 TApplication* Application();
-
-// A modal box with the text and one OK button, titled with the application's title.
-void ShowMessage(const std::string& Text);
-// Tests replace the box so that nothing waits for a click; an empty function restores it.
-void SetMessageBoxHandler(std::function<void(const std::string& Title, const std::string& Text)> Handler);
-// Runs Handler; an exception escaping it goes to the default error report. With Deferred the
-// report opens after the current event (a paint cannot show a box).
-void Guarded(const std::function<void()>& Handler, bool Deferred = false);
-
-// Disables or enables every top-level window except Except; they keep repainting.
-void EnableTaskWindows(bool Enable, QWidget* Except = nullptr);

@@ -25,7 +25,12 @@ void TWidgetControl::Host(QWidget* Inner)
     inner_ = Inner;
     inner_->setGeometry(rect());
     setFocusProxy(inner_);
-    inner_->setFocusPolicy(focusPolicy());
+    // A control that takes no focus keeps its widget out of it too; the others' widgets take
+    // the focus on a click, and by Tab while the control is a tab stop.
+    if (focusPolicy() == Qt::NoFocus && !TabStop())
+        inner_->setFocusPolicy(Qt::NoFocus);
+    else
+        inner_->setFocusPolicy(TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
     ApplyColors();
 }
 

@@ -6,7 +6,7 @@ set -euo pipefail
 
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libjpeg62-turbo-dev
           libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2
-          xvfb xauth xdotool imagemagick strace)
+          xvfb xauth xdotool imagemagick strace python3)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

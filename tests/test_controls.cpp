@@ -1,5 +1,6 @@
 // Qt input reaching the control hooks as the program's controls expect it.
 #include <QLineEdit>
+#include <QPointer>
 #include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QTimer>
@@ -10,6 +11,9 @@
 #include "platform/Exceptions.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
+
+// Readable rectangles in failure messages.
+void PrintTo(const TRect& R, std::ostream* Os) { *Os << "(" << R.Left << "," << R.Top << "," << R.Right << "," << R.Bottom << ")"; }
 
 namespace {
 
@@ -131,7 +135,8 @@ TEST(ControlInput, AKeyGoesToTheFocusedControlAloneAndTheFormPreviewsItOnce)
     QTest::keyClick(Edit, Qt::Key_Return);
     EXPECT_EQ(Inner->Log, (std::vector<std::string>{"setfocus", "enter", "key 119 ", "killfocus", "exit"}));
     EXPECT_TRUE(F.R->Log.empty());
-    EXPECT_EQ(Previewed, 1);
+    // Both keys, the one to the Qt widget inside R included, each once.
+    EXPECT_EQ(Previewed, 2);
 }
 
 TEST(ControlLayout, AlignedChildrenFillInPlatformOrder)
@@ -321,4 +326,143 @@ TEST(ControlColour, ChildrenTakeTheParentsColourWithoutTheirOwnSetter)
     EXPECT_EQ(Grandchild->Color(), clTeal);
     EXPECT_EQ(Child->SetterCalls, 0);
     EXPECT_TRUE(Child->ParentColor());
+}
+
+namespace {
+// Logs its hooks into a list that outlives it.
+class Doomed : public TWinControl {
+public:
+    Doomed(QWidget* Parent, std::vector<std::string>& Log) : TWinControl(Parent), Log(Log) {}
+    std::vector<std::string>& Log;
+
+protected:
+    void MouseDown(TMouseButton B, TShiftState S, int X, int Y) override
+    {
+        Log.push_back("down");
+        TWinControl::MouseDown(B, S, X, Y);
+    }
+    void MouseUp(TMouseButton, TShiftState, int, int) override { Log.push_back("up"); }
+    void KeyDown(Word&, TShiftState) override { Log.push_back("key"); }
+};
+} // namespace
+
+TEST(ControlFaults, AControlDeletedByItsOwnHandlerIsNotUsedAfterwards)
+{
+    enum class Way { Click, DoubleClick, Preview };
+    const std::pair<Way, std::vector<std::string>> Cases[] = {
+        {Way::Click, {"down"}}, {Way::DoubleClick, {}}, {Way::Preview, {}}};
+    for (const auto& [How, Expected] : Cases) {
+        Fixture F;
+        std::vector<std::string> Log;
+        QPointer<Doomed> Victim = new Doomed(&F.Form, Log);
+        Victim->SetBounds(120, 10, 50, 50);
+        Victim->show();
+        auto Kill = [&](TObject*) { delete Victim.data(); };
+        Victim->OnClick = Kill;
+        Victim->OnDblClick = Kill;
+        F.Form.SetKeyPreview(How == Way::Preview);
+        F.Form.OnKeyDown = [&](TObject* S, Word&, TShiftState) { Kill(S); };
+        const QPointF P(5, 5);
+        QMouseEvent Press(QEvent::MouseButtonPress, P, P, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent Release(QEvent::MouseButtonRelease, P, P, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent Double(QEvent::MouseButtonDblClick, P, P, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QKeyEvent Key(QEvent::KeyPress, Qt::Key_F8, Qt::NoModifier);
+        switch (How) {
+        case Way::Click:
+            QCoreApplication::sendEvent(Victim, &Press);
+            QCoreApplication::sendEvent(Victim, &Release);
+            break;
+        case Way::DoubleClick:
+            QCoreApplication::sendEvent(Victim, &Double);
+            break;
+        case Way::Preview:
+            Victim->SetFocus();
+            QCoreApplication::sendEvent(Victim, &Key);
+            break;
+        }
+        EXPECT_TRUE(Victim.isNull()) << static_cast<int>(How);
+        EXPECT_EQ(Log, Expected) << static_cast<int>(How);
+    }
+}
+
+TEST(ControlFaults, ALayoutAskedForDuringTheSameParentsLayoutRunsAfterIt)
+{
+    TForm Form;
+    Form.SetBounds(0, 0, 300, 200);
+    auto* Top = new TPanel(&Form);
+    Top->SetHeight(20);
+    Top->SetAlign(alTop);
+    auto* Client = new TPanel(&Form);
+    Client->SetAlign(alClient);
+    Form.show();
+    // The client control's resize handler makes the bar above it taller, in the middle of the
+    // form's layout.
+    Client->OnResize = [&](TObject*) { Top->SetHeight(50); };
+    Form.SetClientSize(400, 300);
+    EXPECT_EQ(Top->BoundsRect(), Rect(0, 0, 400, 50));
+    EXPECT_EQ(Client->BoundsRect(), Rect(0, 50, 400, 300));
+}
+
+namespace {
+// A window built as a form description builds it: a bottom bar with a control anchored to its
+// right and bottom, and one anchored on the form itself; Order says what is set first.
+class AnchoredForm : public TForm {
+public:
+    enum Order { SizeFirst, SizeLast, AnchorsBeforeBounds };
+    TPanel* Bar;
+    TPanel* OnBar;
+    TPanel* OnForm;
+    explicit AnchoredForm(Order O)
+    {
+        if (O == SizeFirst)
+            SetClientSize(718, 576);
+        Bar = new TPanel(this);
+        OnBar = new TPanel(Bar);
+        OnForm = new TPanel(this);
+        if (O == AnchorsBeforeBounds) {
+            OnBar->SetAnchors(akRight | akBottom);
+            OnForm->SetAnchors(akTop | akRight);
+        }
+        Bar->SetBounds(0, 535, 718, 41);
+        Bar->SetAlign(alBottom);
+        OnBar->SetBounds(581, 10, 129, 28);
+        OnForm->SetBounds(635, 9, 75, 25);
+        OnBar->SetAnchors(akRight | akBottom);
+        OnForm->SetAnchors(akTop | akRight);
+        if (O != SizeFirst)
+            SetClientSize(718, 576);
+    }
+};
+} // namespace
+
+TEST(ControlFaults, AnchorsKeepTheDistancesOfTheDescriptionWhateverTheBuildOrder)
+{
+    for (const auto O : {AnchoredForm::SizeFirst, AnchoredForm::SizeLast, AnchoredForm::AnchorsBeforeBounds}) {
+        auto F = CreateForm<AnchoredForm>(O);
+        F->show();
+        F->SetClientSize(818, 626);
+        EXPECT_EQ(F->Bar->BoundsRect(), Rect(0, 585, 818, 626)) << O;
+        EXPECT_EQ(F->OnBar->BoundsRect(), Rect(681, 10, 810, 38)) << O;
+        EXPECT_EQ(F->OnForm->BoundsRect(), Rect(735, 9, 810, 34)) << O;
+    }
+}
+
+TEST(ControlFaults, AnExceptionInAHandlerThatQtSignalsRunsIsReportedNotThrownThroughQt)
+{
+    std::vector<std::string> Shown;
+    SetMessageBoxHandler([&](const std::string&, const std::string& Text) { Shown.push_back(Text); });
+    TScrollBar Bar(nullptr, sbVertical);
+    Bar.SetParams(0, 0, 100);
+    Bar.OnScroll = [](TObject*, TScrollCode, int&) { throw Exception("scroll"); };
+    Bar.triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    TTimer Timer;
+    Timer.SetInterval(1);
+    Timer.OnTimer = [&](TObject*) {
+        Timer.SetEnabled(false);
+        throw Exception("timer");
+    };
+    QTRY_COMPARE(Shown.size(), std::size_t(3));
+    SetMessageBoxHandler(nullptr);
+    // The bar's action and the end of the scroll each report once.
+    EXPECT_EQ(Shown, (std::vector<std::string>{"scroll", "scroll", "timer"}));
 }

@@ -491,3 +491,98 @@ TEST(IntList, QuickSortOnManyValues)
         EXPECT_EQ(Items(L), V);
     }
 }
+
+TEST(IntList, AddValuesIsAddForEachValue)
+{
+    // From several starting sizes, across growth steps: the same items and the same capacity.
+    for (const int Start : {0, 3, 4, 60, 95}) {
+        for (const int N : {1, 5, 17, 300}) {
+            TIntList Bulk, One;
+            Values Add;
+            for (int I = 0; I < N; ++I)
+                Add.push_back(static_cast<Int64>(I) << 33);
+            for (int I = 0; I < Start; ++I) {
+                Bulk.Add(-I);
+                One.Add(-I);
+            }
+            Bulk.AddValues(Add.data(), N);
+            Fill(One, Add);
+            EXPECT_EQ(Items(Bulk), Items(One)) << Start << " + " << N;
+            EXPECT_EQ(Bulk.Capacity(), One.Capacity()) << Start << " + " << N;
+        }
+    }
+    // A sorted list places each value and applies Duplicates.
+    TIntList S;
+    S.SetSorted(true);
+    Fill(S, {5, 1});
+    const Values More{3, 5, 0, 3};
+    S.AddValues(More.data(), 4);
+    EXPECT_EQ(Items(S), Values({0, 1, 3, 5}));
+    // Values out of the list itself, which growing moves.
+    TIntList L;
+    Fill(L, {1, 2, 3, 4});
+    L.AddValues(L.Values(), 4);
+    EXPECT_EQ(Items(L), Values({1, 2, 3, 4, 1, 2, 3, 4}));
+}
+
+TEST(IntList, ReplaceValuesKeepsOrGrowsTheCapacityAsTheLongestListWould)
+{
+    TIntList L;
+    Fill(L, {1, 2, 3, 4, 5});
+    const Values Two{9, Min64};
+    L.ReplaceValues(Two.data(), 2);
+    EXPECT_EQ(Items(L), Two);
+    EXPECT_EQ(L.Capacity(), 8);
+    // On the way the list was 30 items long: the capacity grew as Add grows it.
+    L.ReplaceValues(Two.data(), 2, 30);
+    EXPECT_EQ(L.Capacity(), 44);
+    L.ReplaceValues(nullptr, 0);
+    EXPECT_EQ(L.Count(), 0);
+    EXPECT_EQ(L.Capacity(), 44);
+}
+
+TEST(IntList, GetChecksTheIndexOnceAndIndexOfScansFromTheStart)
+{
+    TIntList L;
+    Fill(L, {7, Max64, 7});
+    ExpectRaises([&] { L.Get(-1); }, IndexError, -1);
+    ExpectRaises([&] { L.Get(3); }, IndexError, 3);
+    ExpectRaises([&] { L.Get(std::numeric_limits<int>::min()); }, IndexError, std::numeric_limits<int>::min());
+    EXPECT_EQ(L.Get(1), Max64);
+    EXPECT_EQ(L.IndexOf(7), 0);
+    EXPECT_EQ(L.IndexOf(Max64), 1);
+    EXPECT_EQ(L.IndexOf(8), -1);
+}
+
+TEST(IntList, EveryChangeIsCountedAndEveryListHasItsOwnIdentity)
+{
+    TIntList L;
+    const Values Two{1, 2};
+    const std::pair<const char*, std::function<void()>> Changes[] = {
+        {"Add", [&] { L.Add(3); }},
+        {"AddValues", [&] { L.AddValues(Two.data(), 2); }},
+        {"Insert", [&] { L.Insert(0, 4); }},
+        {"Exchange", [&] { L.Exchange(0, 1); }},
+        {"Delete", [&] { L.Delete(0); }},
+        {"Sort", [&] { L.Sort(); }},
+        {"SortedAdd", [&] { L.SetSorted(true); L.Add(0); }},
+        {"ReplaceValues", [&] { L.ReplaceValues(Two.data(), 2); }},
+        {"Clear", [&] { L.Clear(); }},
+    };
+    for (const auto& [Name, Change] : Changes) {
+        const std::uint64_t Before = L.Changes();
+        Change();
+        EXPECT_GT(L.Changes(), Before) << Name;
+    }
+    // Reading changes nothing.
+    Fill(L, {1, 2});
+    const std::uint64_t Before = L.Changes();
+    int Index;
+    (void)L.Get(0);
+    (void)L.IndexOf(2);
+    (void)L.Find(2, Index);
+    EXPECT_EQ(L.Changes(), Before);
+
+    TIntList Other;
+    EXPECT_NE(Other.Identity(), L.Identity());
+}

@@ -458,6 +458,23 @@ TEST_F(ScrolledGrid, SetInViewScrollsAsLittleAsPossible)
     EXPECT_EQ(V.YAdjOff, 0);
 }
 
+TEST_F(ScrolledGrid, SetInViewWithHeaderShowsTheWholeCell)
+{
+    V.SetHeaderVisible(true);
+    V.CalcView(false);
+    // From below: the content sits a header lower, so the cell's last row ends where it
+    // would without the header, two pixels above the bottom edge.
+    V.sbVert->SetPosition(479);
+    V.SetInView(-1, 5);
+    const TRect R = V.GetItemRect(-1, 5);
+    EXPECT_EQ(R.Bottom - V.VertScrollPos() + 22, 494 - 2);
+    EXPECT_EQ(V.YAdjOff, 479 - V.VertScrollPos());
+    // From above: the first row lands below the header.
+    V.sbVert->SetPosition(600);
+    V.SetInView(-1, 2);
+    EXPECT_GE(V.GetItemRect(-1, 2).Top - V.VertScrollPos() + 22, 22);
+}
+
 TEST_F(ScrolledGrid, SetAtTopBringsTheRowToTheTop)
 {
     V.SetAtTop(-1, 3);

@@ -1,0 +1,177 @@
+// Cell interaction: the check box, star and name zones under the mouse, ratings, the in-place
+// rename, keeping the top cell on resize, and the preview of the current cell.
+#include <QBuffer>
+#include <QByteArray>
+#include <QImageReader>
+#include <cstdint>
+
+#include "app/main.h"
+#include "platform/Exceptions.h"
+#include "platform/FileSystem.h"
+#include "platform/Picture.h"
+
+void TfrmMain::viewMainCellHit(TObject*, TCanvas*, int Idx, int x, int y, bool& Selected)
+{
+    const int FromTop = viewMain->CellHeight() - y;
+    if (CheckPending && 4 < x && x < CheckWidth + 4 && 4 < FromTop && FromTop < CheckHeight + 4) {
+        if (Idx == -1)
+            return;
+        CheckPending = false;
+        TThumbData* Rec = (*Items)[static_cast<size_t>(Idx)];
+        Rec->Checked = !Rec->Checked;
+        for (int i = 0; i < viewMain->Selection->Count(); ++i)
+            (*Items)[static_cast<size_t>(viewMain->Selection->Get(i))]->Checked = Rec->Checked;
+        Selected = true;
+        viewMain->Invalidate();
+        return;
+    }
+    if (y >= 20) {
+        if (HotZone != -1)
+            viewMain->Invalidate();
+        HotZone = -1;
+    } else {
+        const int Zone = ShowRating == 0 ? 1 : 0;
+        if (Zone != HotZone) {
+            HotZone = Zone;
+            viewMain->Invalidate();
+        }
+    }
+    if (ShowRating == 1) {
+        // In 64 bits: StarX is far right for narrow cells, and StarX + 70 must not wrap.
+        const Int64 Left = StarX;
+        if (Left < x && x < Left + 70 && y < 20) {
+            HotZone = 2;
+            const int Star = static_cast<int>((x - Left) / 14 + 1);
+            if (Star != HotStar) {
+                HotStar = Star;
+                viewMain->Invalidate();
+            }
+        } else {
+            if (HotStar != -1)
+                viewMain->Invalidate();
+            HotStar = -1;
+        }
+    }
+}
+
+void TfrmMain::viewMainMouseDown(TObject*, TMouseButton, TShiftState, int X, int Y)
+{
+    CheckPending = true;
+    TopIdx = viewMain->ViewIdx;
+    const int Idx = viewMain->IdxAtXY(Point(X, Y), true);
+    if (Idx == -1)
+        return;
+    TThumbData* Rec = (*Items)[static_cast<size_t>(Idx)];
+    if (HotZone == 2 && HotStar != -1) {
+        Rec->Rating = static_cast<std::uint8_t>(Rec->Rating == HotStar ? 0 : HotStar);
+        return;
+    }
+    if (HotZone == 1) {
+        EditZone = 1;
+        EditIdx = Idx;
+        const int Pos = viewMain->ItemAtXY(Point(X, Y), true);
+        if (HotZone == 1) {
+            editView->SetText(DisplayText(Rec->Name));
+            const TRect R = viewMain->GetItemRect(-1, Pos);
+            editView->SetBounds(R.Left, R.Bottom - 20 - viewMain->VertScrollPos(), R.Right - R.Left, editView->Height());
+            editView->SetVisible(true);
+            editView->SetFocus();
+            editView->SelectAll();
+            viewMain->IsEditing = true;
+            CheckPending = false;
+        }
+    }
+}
+
+void TfrmMain::viewMainMouseUp(TObject*, TMouseButton, TShiftState, int, int) { CheckPending = false; }
+
+void TfrmMain::viewMainMouseMove(TObject*, TShiftState, int, int) { TopIdx = viewMain->ViewIdx; }
+
+void TfrmMain::viewMainResize(TObject*) { viewMain->SetAtTop(-1, TopIdx); }
+
+void TfrmMain::editViewKeyDown(TObject*, Word& Key, TShiftState)
+{
+    bool Done;
+    if (Key == VK_ESCAPE) {
+        Done = true;
+    } else if (Key == VK_RETURN) {
+        Done = true;
+        const std::string Text = editView->Text();
+        TThumbData* Rec = (*Items)[static_cast<size_t>(EditIdx)];
+        // A name that is not valid UTF-8 is shown with replacement characters; Enter on that
+        // text unchanged keeps the real name.
+        if (EditZone == 1 && Rec->Name != Text && DisplayText(Rec->Name) != Text) {
+            Rec->Name = Text;
+            viewMain->Invalidate();
+        }
+    } else {
+        Done = false;
+    }
+    editView->SetVisible(!Done);
+    viewMain->IsEditing = editView->Visible();
+    if (Done)
+        viewMain->SetFocus();
+}
+
+void TfrmMain::editViewKeyPress(TObject*, char32_t& Key)
+{
+    if (Key == 13 || Key == 27)
+        Key = 0;
+}
+
+void TfrmMain::editViewExit(TObject*)
+{
+    editView->SetVisible(false);
+    viewMain->IsEditing = false;
+    viewMain->SetFocus();
+    viewMain->Invalidate();
+}
+
+void TfrmMain::appMainDeactivate(TObject*)
+{
+    if (editView->Visible())
+        editView->SetVisible(false);
+    viewMain->IsEditing = editView->Visible();
+    viewMain->Invalidate();
+}
+
+namespace {
+// The picture of one catalogued file. The name is one path component, whatever a rename made
+// of it: a name with a "/" or that is "." or ".." names no file here. The file is read through
+// its bytes, so that a name that is not valid UTF-8 opens the same file.
+void LoadPreview(const std::string& Folder, const std::string& Name, TPicture& Picture)
+{
+    const std::string FileName = Folder + Name;
+    const std::string Failure = "Cannot load picture: " + DisplayText(FileName);
+    if (Name.empty() || Name == "." || Name == ".." || Name.find('/') != std::string::npos || !IsRegularFile(FileName))
+        throw EInvalidGraphic(Failure);
+    TMemoryStream Data;
+    try {
+        Data.LoadFromFile(FileName);
+    } catch (const EStreamError&) {
+        throw EInvalidGraphic(Failure);
+    }
+    QByteArray Bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(Data.Memory()), static_cast<qsizetype>(Data.Size()));
+    QBuffer Buffer(&Bytes);
+    Buffer.open(QIODevice::ReadOnly);
+    // The reader picks the format from the contents, which is what the extension promises.
+    QImageReader Reader(&Buffer);
+    const QImage Image = Reader.read();
+    if (Image.isNull())
+        throw EInvalidGraphic(Failure);
+    TBitmap Bmp;
+    Bmp.SetPixelFormat(pf24bit);
+    Bmp.AssignQImage(Image);
+    Picture.Assign(Bmp);
+}
+} // namespace
+
+void TfrmMain::viewMainClick(TObject*)
+{
+    const int Pos = viewMain->Selected();
+    if (Pos < 0 || Pos >= viewMain->Items->Count())
+        return;
+    const TThumbData* Rec = (*Items)[static_cast<size_t>(viewMain->Items->Get(Pos))];
+    LoadPreview((*Paths)[static_cast<size_t>(Rec->PathID)], Rec->Name, imgView->Picture());
+    imgView->Invalidate();
+}

@@ -1,0 +1,36 @@
+// The status line, the thumbnail-size slider and the "Rating" switch.
+#include <cstdint>
+
+#include "app/main.h"
+
+void TfrmMain::UpdateStatus()
+{
+    Int64 Total = 0;
+    for (int i = 0; i < viewMain->Selection->Count(); ++i)
+        Total += (*Items)[static_cast<size_t>(viewMain->Selection->Get(i))]->Size;
+    labInfo->SetCaption(std::to_string(viewMain->Items->Count()) + " items, " +
+                        std::to_string(viewMain->Selection->Count()) + " selected (" + FormatFileSize(Total) + ")");
+}
+
+void TfrmMain::SetThumbSize(int Size)
+{
+    CurThumbSize = Size;
+    viewMain->SetCellWidth(Size + 20);
+    viewMain->SetCellHeight(Size + 40);
+    // Shifted as an unsigned value: cells narrower than 70 put the stars far outside the cell,
+    // where they are neither drawn nor hit.
+    StarX = static_cast<int>(static_cast<std::uint32_t>(viewMain->CellWidth() - 70) >> 1);
+    CellBmp->SetSize(viewMain->CellWidth(), viewMain->CellHeight());
+    viewMain->CalcView(false);
+    viewMain->SetAtTop(-1, TopIdx);
+}
+
+void TfrmMain::tbSizeChange(TObject*) { SetThumbSize(tbSize->Position()); }
+
+void TfrmMain::chkRatingClick(TObject*)
+{
+    ShowRating = chkRating->Checked() ? 1 : 0;
+    viewMain->Invalidate();
+}
+
+void TfrmMain::viewMainSelecting(TObject*, int) { UpdateStatus(); }

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# A whole session under strace with a fresh home folder: start with a folder named on the
+# command line (imported at once), click a picture (preview), quit through the window's close
+# request. Nothing may be opened for writing, created, renamed or removed outside /tmp and
+# /dev, nor anywhere under the home folder; the font library's own cache does not count.
+source "$(dirname "$0")/lib.sh"
+if ! strace -o /dev/null true 2>/dev/null; then
+  echo "SKIP: strace cannot trace here"; exit 77
+fi
+command -v python3 >/dev/null || { echo "SKIP: python3 is missing"; exit 77; }
+
+export HOME="$WORK/home"
+mkdir -p "$HOME" "$WORK/pics/sub"
+unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME
+for i in 1 2 3; do
+  convert -size 320x240 "gradient:#3070c0-#f0d080" -quality 85 "$WORK/pics/photo$i.jpg"
+done
+convert -size 240x320 plasma:fractal -seed 7 -quality 85 "$WORK/pics/sub/tall.jpg"
+
+start_x
+LOG="$WORK/trace.log"
+PROGRAM_REAL=$PROGRAM
+PROGRAM=strace
+start_program -f -qq -s 4096 -o "$LOG" \
+  -e trace=open,openat,openat2,creat,rename,renameat,renameat2,mkdir,mkdirat,unlink,unlinkat,link,linkat,symlink,symlinkat,truncate \
+  "$PROGRAM_REAL" "$WORK/pics"
+# The import runs once the window is up; then the first cell is clicked for its preview.
+sleep 3
+eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
+xdotool mousemove $((X + 80)) $((Y + 41 + 100)) click 1
+sleep 1
+import -window root "$WORK/shot.png"
+[ -z "${KEEP_SHOT:-}" ] || cp "$WORK/shot.png" "$KEEP_SHOT"
+python3 "$(dirname "$0")/close_window.py" "$WINDOW"
+for _ in $(seq 100); do kill -0 "$PROGRAM_PID" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$PROGRAM_PID" 2>/dev/null; then
+  echo "FAIL: the program did not quit on the close request"; exit 1
+fi
+wait "$PROGRAM_PID"; status=$?
+PROGRAM_PID=
+[ $status -eq 0 ] || { echo "FAIL: the program ended with $status"; cat "$WORK/program.log"; exit 1; }
+
+[ -z "${KEEP_TRACE:-}" ] || cp "$LOG" "$KEEP_TRACE"
+# The trace saw the pictures being read, so it watched the right process.
+grep -q "photo1.jpg" "$LOG" || { echo "FAIL: the trace shows no picture being read"; exit 1; }
+writes=$(grep -E '(open|openat|openat2)\(.*(O_WRONLY|O_RDWR|O_CREAT|O_TRUNC)|(creat|rename|renameat|renameat2|mkdir|mkdirat|unlink|unlinkat|link|linkat|symlink|symlinkat|truncate)\(' "$LOG" \
+  | grep -v -- '= -1 ' | grep -v 'fontconfig' || true)
+outside=$(grep -vE '"(/tmp|/dev)(/|")' <<<"$writes" || true)
+home=$(grep -F -- "$HOME" <<<"$writes" || true)
+if [ -n "$outside$home" ]; then
+  echo "FAIL: written outside /tmp and /dev or under the home folder:"
+  printf '%s\n%s\n' "$outside" "$home" | grep -v '^$'
+  exit 1
+fi
+left=$(find "$HOME" -mindepth 1 -not -path "$HOME/.cache" -not -path "$HOME/.cache/fontconfig*" | head)
+[ -z "$left" ] || { echo "FAIL: left under the home folder:"; echo "$left"; exit 1; }
+echo "1 passed, 0 failed"

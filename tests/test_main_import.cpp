@@ -1,0 +1,252 @@
+// Folder import through the real window: which files are collected and in what order, what a
+// record holds, the progress bar, the error paths and the folders named on the command line.
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/MainWindow.h"
+#include "platform/FileSystem.h"
+#include "platform/JPEGImage.h"
+
+namespace fs = std::filesystem;
+
+TEST(CollectFiles, TakesJpgFilesDepthFirstAndSkipsDotFolders)
+{
+    TMainWindow M;
+    for (const char* Name : {"B.JPG", "a.jpg", "c.jpeg", "a.jpg.bak", "x.Jpg", ".thumbs/d.jpg", "sub/e.jpg", "sub/deep/f.jpg", "Sub2/g.jpg"})
+        M.Jpeg(Name);
+    fs::create_directory_symlink(M.Dir.File("sub"), M.Dir.File("link"));
+    std::vector<std::string> List;
+    CollectFiles(List, M.Dir.Path());
+    const std::string D = M.Dir.Path() + "/";
+    EXPECT_EQ(List, (std::vector<std::string>{D + "a.jpg", D + "B.JPG", D + "x.Jpg", D + "sub/e.jpg", D + "sub/deep/f.jpg", D + "Sub2/g.jpg"}));
+    // A folder given with its final "/" gives the same names.
+    std::vector<std::string> Again;
+    CollectFiles(Again, D);
+    EXPECT_EQ(Again, List);
+}
+
+TEST(AddImages, CataloguesEveryPictureOfThePickedFolder)
+{
+    TMainWindow M;
+    M.Jpeg("B.JPG", 60, 30);
+    M.Jpeg("a.jpg", 300, 600);
+    M.Jpeg("c.jpeg");
+    M.Jpeg("sub/e.jpg", 20, 10);
+    WriteFile(M.Dir.File("x.jpg"), TBytes{'n', 'o', 't', ' ', 'a', ' ', 'j', 'p', 'e', 'g'});
+    ASSERT_EQ(mkfifo(M.Dir.File("p.jpg").c_str(), 0600), 0);
+
+    M.AddThroughButton(M.Dir.Path());
+
+    EXPECT_EQ(M.PickerTitles, std::vector<std::string>{"Add images folder"});
+    EXPECT_EQ(M.Names(), (std::vector<std::string>{"a.jpg", "B.JPG", "e.jpg"}));
+    EXPECT_EQ(M.Messages, std::vector<std::string>{"An error occured when dealing with: " + M.Dir.File("x.jpg")});
+    const std::string D = M.Dir.Path() + "/";
+    EXPECT_EQ(*M.F->Paths, (std::vector<std::string>{D, D + "sub/"}));
+    EXPECT_EQ(M.ViewItems(), (std::vector<Int64>{0, 1, 2}));
+
+    const TThumbData& A = *(*M.F->Items)[0];
+    EXPECT_EQ(A.PathID, 0);
+    EXPECT_EQ(A.ThumbWidth, 127);
+    EXPECT_EQ(A.ThumbHeight, 255);
+    EXPECT_EQ(A.Size, static_cast<std::int32_t>(fs::file_size(M.Dir.File("a.jpg"))));
+    TSearchRec Rec;
+    ASSERT_TRUE(FindFile(M.Dir.File("a.jpg"), Rec));
+    EXPECT_EQ(A.Modified, Rec.Time);
+    EXPECT_EQ(A.Rating, 0);
+    EXPECT_FALSE(A.Checked);
+    ASSERT_NE(A.Image, nullptr);
+    // The stored thumbnail is a JPEG file of its own size.
+    TJPEGImage Stored;
+    A.Image->SetPosition(0);
+    Stored.LoadFromStream(*A.Image);
+    EXPECT_EQ(Stored.Width(), 127);
+    EXPECT_EQ(Stored.Height(), 255);
+    EXPECT_EQ((*M.F->Items)[2]->PathID, 1);
+    EXPECT_EQ((*M.F->Items)[1]->ThumbWidth, 60);
+
+    // After the import: the slider's size applied, the status line written, the window usable.
+    EXPECT_EQ(M.F->CurThumbSize, 127);
+    EXPECT_EQ(M.View()->CellWidth(), 147);
+    EXPECT_EQ(M.F->labInfo->Caption(), "3 items, 0 selected (0 byte)");
+    EXPECT_TRUE(M.F->isEnabled());
+    EXPECT_FALSE(M.F->proMain->Visible());
+
+    // The same folder again: catalogued twice, its folders listed once.
+    M.Messages.clear();
+    M.AddThroughButton(M.Dir.Path());
+    EXPECT_EQ(M.F->Items->size(), 6u);
+    EXPECT_EQ(M.F->Paths->size(), 2u);
+    EXPECT_EQ(M.ViewItems(), (std::vector<Int64>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ((*M.F->Items)[3]->PathID, 0);
+    EXPECT_EQ(M.F->labInfo->Caption(), "6 items, 0 selected (0 byte)");
+}
+
+TEST(AddImages, FoldersDifferingInCaseAreTwoFolders)
+{
+    TMainWindow M;
+    M.Jpeg("Pics/a.jpg");
+    M.Jpeg("pics/a.jpg");
+    M.AddThroughButton(M.Dir.Path());
+    const std::string D = M.Dir.Path() + "/";
+    EXPECT_EQ(*M.F->Paths, (std::vector<std::string>{D + "Pics/", D + "pics/"}));
+}
+
+TEST(AddImages, ProgressRunsOnceAcrossTheFilesAndTheBarHidesAfter)
+{
+    TMainWindow M;
+    M.Jpeg("1.jpg");
+    M.Jpeg("2.jpg");
+    M.Jpeg("3.jpg");
+    // Samples the bar whenever the import lets messages through.
+    std::vector<int> Shown;
+    std::vector<bool> Enabled;
+    QTimer Probe;
+    Probe.setInterval(0);
+    QObject::connect(&Probe, &QTimer::timeout, [&] {
+        if (!M.F->proMain->Visible())
+            return;
+        Enabled.push_back(M.F->isEnabled());
+        if (Shown.empty() || Shown.back() != M.F->proMain->Position())
+            Shown.push_back(M.F->proMain->Position());
+    });
+    Probe.start();
+    M.AddThroughButton(M.Dir.Path());
+    Probe.stop();
+    EXPECT_EQ(Shown, (std::vector<int>{0, 33, 66}));
+    ASSERT_FALSE(Enabled.empty());
+    EXPECT_EQ(std::count(Enabled.begin(), Enabled.end(), true), 0);
+    EXPECT_FALSE(M.F->proMain->Visible());
+    EXPECT_TRUE(M.F->isEnabled());
+}
+
+TEST(AddImages, ACancelledPickChangesNothing)
+{
+    TMainWindow M;
+    M.Jpeg("a.jpg");
+    M.AddThroughButton(M.Dir.Path());
+    M.F->UpdateStatus();
+    const std::string Status = M.F->labInfo->Caption();
+    M.F->FileList->push_back("left over");
+    M.AddThroughButton("");
+    EXPECT_EQ(M.F->Items->size(), 1u);
+    EXPECT_EQ(M.ViewItems(), std::vector<Int64>{0});
+    EXPECT_EQ(M.F->labInfo->Caption(), Status);
+    EXPECT_TRUE(M.F->FileList->empty());
+    EXPECT_TRUE(M.Messages.empty());
+}
+
+TEST(AddImages, AFolderWithoutPicturesStillAppliesTheSizeAndStatus)
+{
+    TMainWindow M;
+    M.Jpeg("a.jpeg");
+    M.AddThroughButton(M.Dir.Path());
+    EXPECT_TRUE(M.F->Items->empty());
+    EXPECT_EQ(M.F->CurThumbSize, 127);
+    EXPECT_EQ(M.F->labInfo->Caption(), "0 items, 0 selected (0 byte)");
+}
+
+TEST(AddImages, AFileThatVanishedIsSkippedSilently)
+{
+    TMainWindow M;
+    std::vector<std::string> Files = {M.Jpeg("a.jpg"), M.Dir.File("gone.jpg"), M.Jpeg("b.jpg")};
+    M.F->AddImages(Files);
+    EXPECT_EQ(M.Names(), (std::vector<std::string>{"a.jpg", "b.jpg"}));
+    EXPECT_TRUE(M.Messages.empty());
+}
+
+// Counts the cells the view paints, passing each on to the window's painter.
+static int PaintedCells(TMainWindow& M)
+{
+    int Cells = 0;
+    auto Painter = M.View()->OnCellPaint();
+    M.View()->SetOnCellPaint([&](TObject* S, TCanvas* C, TRect R, int IdxA, int Idx, TsvItemState St) {
+        ++Cells;
+        Painter(S, C, R, IdxA, Idx, St);
+    });
+    M.View()->Repaint();
+    M.View()->SetOnCellPaint(Painter);
+    return Cells;
+}
+
+// A file too large for the record's size ends the import; what was catalogued before it is
+// shown and counted, and the window takes input again.
+TEST(AddImages, AnErrorEndsTheLoopButLeavesTheViewShowingWhatCameBefore)
+{
+    TMainWindow M;
+    M.Jpeg("a.jpg");
+    {
+        std::ofstream Big(M.Dir.File("big.jpg"));
+    }
+    fs::resize_file(M.Dir.File("big.jpg"), std::uintmax_t(1) << 31); // sparse: no disk used
+    M.Jpeg("c.jpg");
+    M.Pick = M.Dir.Path();
+    try {
+        M.F->btnAddClick(M.F->btnAdd);
+        ADD_FAILURE() << "the import went through";
+    } catch (const std::exception& E) {
+        EXPECT_NE(std::string(E.what()).find("big.jpg"), std::string::npos) << E.what();
+    }
+    M.Settle();
+    EXPECT_EQ(M.Names(), std::vector<std::string>{"a.jpg"});
+    EXPECT_EQ(M.ViewItems(), std::vector<Int64>{0});
+    EXPECT_TRUE(M.F->isEnabled());
+    EXPECT_FALSE(M.F->proMain->Visible());
+    EXPECT_EQ(M.F->CurThumbSize, 127);
+    EXPECT_EQ(M.F->labInfo->Caption(), "1 items, 0 selected (0 byte)");
+    EXPECT_EQ(PaintedCells(M), 1);
+}
+
+TEST(AddImages, TheFolderAfterTheLastIndexEndsTheImport)
+{
+    TMainWindow M;
+    M.Jpeg("a.jpg");
+    M.Jpeg("new/b.jpg");
+    M.F->Paths->push_back(M.Dir.Path() + "/");
+    for (int I = 1; I < 32768; ++I)
+        M.F->Paths->push_back("/elsewhere/" + std::to_string(I) + "/");
+    M.Pick = M.Dir.Path();
+    EXPECT_THROW(M.F->btnAddClick(M.F->btnAdd), std::exception);
+    EXPECT_EQ(M.Names(), std::vector<std::string>{"a.jpg"});
+    EXPECT_EQ((*M.F->Items)[0]->PathID, 0);
+    EXPECT_EQ(M.F->Paths->size(), 32768u);
+    EXPECT_TRUE(M.F->isEnabled());
+}
+
+TEST(AddImages, ANameThatIsNotUtf8ImportsShowsAndPreviews)
+{
+    TMainWindow M;
+    const std::string Name = "caf\xE9 \xFF.jpg";
+    M.Jpeg(Name, 48, 36);
+    M.AddThroughButton(M.Dir.Path());
+    ASSERT_EQ(M.Names(), std::vector<std::string>{Name});
+    EXPECT_TRUE(M.Messages.empty());
+    // Painted with replacement characters, without an error.
+    EXPECT_EQ(PaintedCells(M), 1);
+    M.Click(M.InCell(0, 60, 60));
+    EXPECT_EQ(M.View()->Selected(), 0);
+    EXPECT_EQ(M.F->imgView->Picture().Width(), 48);
+    EXPECT_EQ(M.F->imgView->Picture().Height(), 36);
+}
+
+TEST(CommandLine, ImportsTheNamedFoldersInOrderAndReportsAMissingOne)
+{
+    TMainWindow M;
+    M.Jpeg("two/z.jpg");
+    M.Jpeg("one/b.jpg");
+    M.Jpeg("one/a.jpg");
+    const std::string Missing = M.Dir.File("none");
+    M.F->AddFolders({M.Dir.File("two"), Missing, M.Dir.File("one"), M.Dir.File("one/a.jpg")});
+    EXPECT_EQ(M.Names(), (std::vector<std::string>{"z.jpg", "a.jpg", "b.jpg"}));
+    EXPECT_EQ(M.Messages, (std::vector<std::string>{"Not a folder: " + Missing, "Not a folder: " + M.Dir.File("one/a.jpg")}));
+    EXPECT_TRUE(M.F->isEnabled());
+    // The window goes on as usual: another folder through "Add...".
+    M.Jpeg("three/c.jpg");
+    M.AddThroughButton(M.Dir.File("three"));
+    EXPECT_EQ(M.F->Items->size(), 4u);
+    EXPECT_EQ(M.F->labInfo->Caption().substr(0, 8), "4 items,");
+}

@@ -8,6 +8,8 @@
 TfrmStat::TfrmStat(TStatSource S) : Source(std::move(S))
 {
     SetCaption("Statistic");
+    SetBorderStyle(TFormBorderStyle::bsDialog);
+    SetPosition(poOwnerFormCenter);
     SetBounds(329, 116, Width(), Height());
     SetClientSize(313, 348);
     SetColor(clBtnFace);

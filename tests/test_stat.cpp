@@ -174,6 +174,9 @@ TEST(StatDialog, FormDescription)
     EXPECT_EQ(F->Caption(), "Statistic");
     EXPECT_EQ(F->ClientWidth(), 313);
     EXPECT_EQ(F->ClientHeight(), 348);
+    EXPECT_EQ(F->BorderStyle(), TFormBorderStyle::bsDialog);
+    EXPECT_EQ(F->Position(), poOwnerFormCenter);
+    EXPECT_EQ(F->minimumSize(), F->maximumSize()) << "not resizable";
     EXPECT_EQ(F->Font().Name, "MS Shell Dlg 2");
     EXPECT_EQ(F->Font().Height, -11);
 

@@ -104,6 +104,10 @@ public:
     void editViewKeyPress(TObject* Sender, char32_t& Key);
     void editViewExit(TObject* Sender);
     void appMainDeactivate(TObject* Sender);
+    // F8 in the view opens the statistics dialog; the key goes on unchanged.
+    void viewMainKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    // Shows the statistics dialog modally when the catalogue holds pictures, and frees it.
+    void ShowStatistics();
 
     // Catalogue: records by catalogue index, and the folder table (each folder once, ending "/").
     std::vector<TThumbData*>* Items = nullptr;

@@ -40,7 +40,10 @@ struct MainWindow {
         R->ThumbWidth = static_cast<std::uint16_t>(W);
         R->ThumbHeight = static_cast<std::uint16_t>(H);
         R->Image = new TMemoryStream;
-        const TBytes Jpeg = MakeJpeg(TJpegFixture{.Width = W, .Height = H});
+        TJpegFixture Fixture;
+        Fixture.Width = W;
+        Fixture.Height = H;
+        const TBytes Jpeg = MakeJpeg(Fixture);
         R->Image->WriteBuffer(Jpeg.data(), static_cast<long>(Jpeg.size()));
         F->Items->push_back(R);
         F->viewMain->Items->Add(static_cast<Int64>(F->Items->size() - 1));

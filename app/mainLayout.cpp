@@ -199,4 +199,5 @@ void TfrmMain::CreateControls()
     editView->OnKeyPress = [this](TObject* S, char32_t& Key) { editViewKeyPress(S, Key); };
     editView->OnExit = [this](TObject* S) { editViewExit(S); };
     appMain->OnDeactivate = [this](TObject* S) { appMainDeactivate(S); };
+    CreateExtras();
 }

@@ -75,7 +75,7 @@ TEST(Layout, TheControlsOfTheWindow)
     EXPECT_FALSE(V.CellSelect());
     EXPECT_EQ(V.TabOrder(), 0);
     EXPECT_TRUE(V.Focused());
-    EXPECT_TRUE(V.OnKeyDown); // F8 opens the statistics
+    EXPECT_TRUE(V.OnKeyDown); // Ctrl+A; the statistics key is bound elsewhere
 
     EXPECT_EQ(F.editView->ParentControl(), &V);
     EXPECT_EQ(F.editView->BoundsRect(), Rect(3, 6, 130, 29));

@@ -74,6 +74,7 @@ TEST(Layout, TheControlsOfTheWindow)
     EXPECT_EQ(V.CellHeight(), 295);
     EXPECT_FALSE(V.CellSelect());
     EXPECT_EQ(V.TabOrder(), 0);
+    EXPECT_TRUE(V.TabStop());
     EXPECT_TRUE(V.Focused());
     EXPECT_FALSE(V.OnKeyDown); // the statistics key is bound elsewhere
 
@@ -88,6 +89,26 @@ TEST(Layout, TheControlsOfTheWindow)
     EXPECT_EQ(F.ilStars->Width(), 16);
     EXPECT_EQ(F.ilStars->Height(), 16);
     EXPECT_TRUE(F.appMain->OnDeactivate);
+}
+
+TEST(Layout, TabWalksFromTheViewThroughTheBarsAndBack)
+{
+    TMainWindow M;
+    TfrmMain& F = *M.F;
+    F.activateWindow();
+    M.Settle();
+    ASSERT_EQ(QApplication::focusWidget(), F.viewMain);
+    std::vector<QWidget*> Visited;
+    for (int I = 0; I < 4; ++I) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        M.Settle();
+        QWidget* W = QApplication::focusWidget();
+        // A wrapped Qt widget holds the focus inside its control.
+        while (W && !dynamic_cast<TWinControl*>(W))
+            W = W->parentWidget();
+        Visited.push_back(W);
+    }
+    EXPECT_EQ(Visited, (std::vector<QWidget*>{F.chkRating, F.btnAdd, F.tbSize, F.viewMain}));
 }
 
 TEST(Layout, TheRightHandControlsFollowTheWindowsEdges)

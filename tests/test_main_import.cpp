@@ -19,13 +19,16 @@ namespace fs = std::filesystem;
 TEST(CollectFiles, TakesJpgFilesDepthFirstAndSkipsDotFolders)
 {
     TMainWindow M;
-    for (const char* Name : {"B.JPG", "a.jpg", "c.jpeg", "a.jpg.bak", "x.Jpg", ".thumbs/d.jpg", "sub/e.jpg", "sub/deep/f.jpg", "Sub2/g.jpg"})
+    for (const char* Name : {"B.JPG", "a.jpg", "c.jpeg", "a.jpg.bak", "x.Jpg", ".h.jpg", ".thumbs/d.jpg", "sub/e.jpg", "sub/deep/f.jpg", "Sub2/g.jpg"})
         M.Jpeg(Name);
+    // A link to a folder is not walked; a link to a file is a file.
     fs::create_directory_symlink(M.Dir.File("sub"), M.Dir.File("link"));
+    fs::create_symlink(M.Dir.File("a.jpg"), M.Dir.File("l.jpg"));
     std::vector<std::string> List;
     CollectFiles(List, M.Dir.Path());
     const std::string D = M.Dir.Path() + "/";
-    EXPECT_EQ(List, (std::vector<std::string>{D + "a.jpg", D + "B.JPG", D + "x.Jpg", D + "sub/e.jpg", D + "sub/deep/f.jpg", D + "Sub2/g.jpg"}));
+    EXPECT_EQ(List, (std::vector<std::string>{D + ".h.jpg", D + "a.jpg", D + "B.JPG", D + "l.jpg", D + "x.Jpg", D + "sub/e.jpg",
+                                              D + "sub/deep/f.jpg", D + "Sub2/g.jpg"}));
     // A folder given with its final "/" gives the same names.
     std::vector<std::string> Again;
     CollectFiles(Again, D);

@@ -16,6 +16,7 @@
 #include "platform/ImgList.h"
 #include "platform/StdCtrls.h"
 #include "platform/Streams.h"
+#include "platform/SysUtils.h" // FormatFileSize
 
 class TJPEGImage;
 
@@ -42,9 +43,6 @@ struct TThumbCacheItem {
     std::int32_t ThumbSize = 0;
     TBitmap* Bitmap = nullptr; // owned by the entry
 };
-
-// The byte-size text: "%.1f GB", "%.2f MB", "%.0f kB" or the digits and " byte".
-std::string FormatFileSize(Int64 Bytes);
 
 // Appends to List the full names of the ".jpg" files (any letter case, last extension only) in
 // Folder and below it, depth first: a folder's own files, in name order, before its sub-folders.
@@ -106,6 +104,20 @@ public:
     void editViewKeyPress(TObject* Sender, char32_t& Key);
     void editViewExit(TObject* Sender);
     void appMainDeactivate(TObject* Sender);
+    // F8 in the view opens the statistics dialog; the key goes on unchanged.
+    void viewMainKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    // Shows the statistics dialog modally when the catalogue holds pictures, and frees it.
+    void ShowStatistics();
+
+    // Beyond the form's own gestures: Ctrl+A, and folders or files dropped from a file manager.
+    // Ctrl+A selects every cell, keeps the focused cell and rewrites the status line; true (and
+    // Key 0) when Key was Ctrl+A.
+    bool SelectAllKey(Word& Key, TShiftState Shift);
+    // Whether every dropped path is a folder or a ".jpg" file (any letter case).
+    bool CanDropPaths(const std::vector<std::string>& Paths) const;
+    // One import, as "Add..." makes it, of the dropped paths in order: the ".jpg" files below
+    // each folder, and each file itself.
+    void DropPaths(const std::vector<std::string>& Paths);
 
     // Catalogue: records by catalogue index, and the folder table (each folder once, ending "/").
     std::vector<TThumbData*>* Items = nullptr;
@@ -150,9 +162,14 @@ public:
     int FindOldestThumb(int Keep = -1);
     void ClearCache();
 
+protected:
+    // The box of the stored thumbnails; fixed at 255 x 255 by FormCreate.
+    int ThumbSizeW = 0;
+    int ThumbSizeH = 0;
+
 private:
     // Builds every control of the form with its settings and event bindings.
     void CreateControls();
-    int ThumbSizeW = 0;
-    int ThumbSizeH = 0;
+    // Puts Ctrl+A ahead of the view's key event and makes the window a drop target.
+    void CreateExtras();
 };

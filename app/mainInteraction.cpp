@@ -7,6 +7,7 @@
 
 #include "app/main.h"
 #include "platform/Exceptions.h"
+#include "platform/ExifOrientation.h"
 #include "platform/FileSystem.h"
 #include "platform/Picture.h"
 
@@ -156,12 +157,15 @@ void LoadPreview(const std::string& Folder, const std::string& Name, TPicture& P
     Buffer.open(QIODevice::ReadOnly);
     // The reader picks the format from the contents, which is what the extension promises.
     QImageReader Reader(&Buffer);
+    Reader.setAutoTransform(false); // the orientation is applied below, once
     const QImage Image = Reader.read();
     if (Image.isNull())
         throw EInvalidGraphic(Failure);
     TBitmap Bmp;
     Bmp.SetPixelFormat(pf24bit);
     Bmp.AssignQImage(Image);
+    // A camera photo shows upright, the way its Exif block says it was taken.
+    ApplyExifOrientation(Bmp, ExifOrientationOfJpeg(Data.Memory(), static_cast<std::size_t>(Data.Size())));
     Picture.Assign(Bmp);
 }
 } // namespace

@@ -8,6 +8,7 @@
 #include "app/main.h"
 #include "app/mainPixels.h"
 #include "platform/Exceptions.h"
+#include "platform/ExifOrientation.h"
 #include "platform/Forms.h"
 
 Word ReadWordBE(TStream& Stream)
@@ -137,21 +138,32 @@ TBitmap* TfrmMain::ThumbImage(const std::string& Filename)
     }
     PicWidth = std::max(PicWidth, 1);
     PicHeight = std::max(PicHeight, 1);
-    JpegImage->SetScale(DecodeScaleFor(PicWidth, PicHeight, MaxThumbW, MaxThumbH));
     try {
         JpegImage->LoadFromFile(Filename);
     } catch (const EJPEG&) {
         ShowMessage(Failure);
         return nullptr;
     }
-    // Errors in the pixel data from here on reach the caller.
+    // The probe finds no size in a progressive or arithmetic-coded file and leaves the previous
+    // file's there, so the scale comes from the frame header the decoder has read.
+    JpegImage->SetScale(DecodeScaleFor(JpegImage->FrameWidth(), JpegImage->FrameHeight(), MaxThumbW, MaxThumbH));
+    // A file that would cost more than the decoder allows is skipped like one that does not
+    // load; other errors in the pixel data reach the caller.
     TBitmap Decoded;
     Decoded.SetPixelFormat(pf24bit);
-    JpegImage->DecodeTo(Decoded);
+    try {
+        JpegImage->DecodeTo(Decoded);
+    } catch (const EJPEGLimit&) {
+        ShowMessage(Failure);
+        return nullptr;
+    }
     const TBoxSize Fit = FitSize(Decoded.Width(), Decoded.Height(), ThumbSizeW, ThumbSizeH);
     auto Thumb = std::make_unique<TBitmap>();
     Thumb->SetPixelFormat(pf24bit);
     Thumb->SetSize(std::max(Fit.Width, 1), std::max(Fit.Height, 1));
     ShrinkBitmap(Decoded, *Thumb);
+    // A camera photo is stored as the sensor saw it; the thumbnail is made upright, so the
+    // stored stream and its size are. Without the tag (or with a broken block) nothing changes.
+    ApplyExifOrientation(*Thumb, ExifOrientationOfFile(Filename));
     return Thumb.release();
 }

@@ -10,6 +10,7 @@
 #include <jerror.h>
 
 #include "platform/Exceptions.h"
+#include "platform/JpegStreamSource.h"
 
 namespace {
 
@@ -21,12 +22,15 @@ struct TJpegError {
     jpeg_progress_mgr Progress;
     std::jmp_buf Jump;
     char Message[JMSG_LENGTH_MAX + 64];
+    bool Limit;          // the error is a passed limit, not a fault in the file
+    std::int64_t Blocks; // the frame's coefficient blocks, once the header is read
 };
 
-[[noreturn]] void FailWith(j_common_ptr Info, const char* Text)
+[[noreturn]] void FailWith(j_common_ptr Info, const char* Text, bool Limit = false)
 {
     auto* Err = reinterpret_cast<TJpegError*>(Info->err);
     std::snprintf(Err->Message, sizeof Err->Message, "%s", Text);
+    Err->Limit = Limit;
     std::longjmp(Err->Jump, 1);
 }
 
@@ -34,8 +38,11 @@ struct TJpegError {
 {
     auto* Err = reinterpret_cast<TJpegError*>(Info->err);
     char Text[JMSG_LENGTH_MAX];
-    if (Info->err->msg_code == JERR_NO_BACKING_STORE)
-        std::snprintf(Text, sizeof Text, "the picture needs more than %ld MiB to decode", TJPEGImage::MaxDecoderMemory >> 20);
+    const int Code = Info->err->msg_code;
+    Err->Limit = Code == JERR_NO_BACKING_STORE || Code == JERR_OUT_OF_MEMORY;
+    if (Err->Limit)
+        std::snprintf(Text, sizeof Text, "the picture needs more than %ld MiB to decode",
+                      static_cast<long>(TJPEGImage::MaxPictureBytes >> 20));
     else
         (*Info->err->format_message)(Info, Text);
     std::snprintf(Err->Message, sizeof Err->Message, "JPEG error: %s", Text);
@@ -45,15 +52,19 @@ struct TJpegError {
 // Warnings (corrupt entropy data and the like) are neither shown nor fatal.
 void OutputMessage(j_common_ptr) {}
 
-// Called between scans while a multi-scan file is read in; stops files built to make the
-// decoder run over the whole picture again and again.
+// Called between scans and for every row of blocks while a multi-scan file is read in, and
+// for every output row; stops files built to make the decoder run over the whole picture again
+// and again.
 void ProgressMonitor(j_common_ptr Info)
 {
     if (!Info->is_decompressor)
         return;
     auto* D = reinterpret_cast<j_decompress_ptr>(Info);
+    const auto* Err = reinterpret_cast<const TJpegError*>(Info->err);
     if (D->input_scan_number > TJPEGImage::MaxScans)
-        FailWith(Info, "JPEG error: the file has more than 1000 scans");
+        FailWith(Info, "JPEG error: the file has more than 1000 scans", true);
+    if (static_cast<std::int64_t>(D->input_scan_number) * Err->Blocks > TJPEGImage::MaxScanBlocks)
+        FailWith(Info, "JPEG error: the file has too many scans for its size", true);
 }
 
 void InitError(TJpegError& Err)
@@ -71,11 +82,45 @@ bool SupportedColorSpace(J_COLOR_SPACE Space)
            Space == JCS_YCCK;
 }
 
+// Where the decoder reads from: the stream from its current position, through Buffer.
+struct TInput {
+    TStream* Stream;
+    JOCTET* Buffer;
+    std::size_t Capacity;
+    TJpegStreamSource Source;
+};
+
+// What the frame header costs to decode, once jpeg_read_header has returned: its coefficient
+// blocks (weighted by the cost of the entropy coding) and the coefficient buffer it needs.
+void FrameCost(const jpeg_decompress_struct& Info, std::int64_t& Blocks, std::int64_t& CoefBytes)
+{
+    Blocks = 0;
+    CoefBytes = 0;
+    // A file whose first scan does not hold every component, or a progressive one, is read in
+    // whole into a coefficient buffer (rows and columns rounded up to the sampling factors).
+    const bool Buffered = Info.progressive_mode || Info.comps_in_scan < Info.num_components;
+    // libjpeg's arithmetic decoder goes on decoding when the data runs out, where the Huffman
+    // decoder skips the rest of the scan: such a block costs up to about 150 ns, against a few
+    // for a Huffman-coded one.
+    const std::int64_t Weight = Info.arith_code ? 16 : 1;
+    for (int c = 0; c < Info.num_components; ++c) {
+        const jpeg_component_info& C = Info.comp_info[c];
+        const std::int64_t W = C.width_in_blocks, H = C.height_in_blocks;
+        Blocks += W * H * Weight;
+        if (Buffered) {
+            const std::int64_t RW = (W + C.h_samp_factor - 1) / C.h_samp_factor * C.h_samp_factor;
+            const std::int64_t RH = (H + C.v_samp_factor - 1) / C.v_samp_factor * C.v_samp_factor;
+            CoefBytes += RW * RH * static_cast<std::int64_t>(sizeof(JBLOCK));
+        }
+    }
+}
+
 struct THeaderJob {
-    const std::uint8_t* Data;
-    std::size_t Size;
+    TInput In;
     int Widths[4];
     int Heights[4];
+    std::int64_t Blocks;
+    std::int64_t CoefBytes;
 };
 
 bool ReadHeader(THeaderJob& Job, TJpegError& Err)
@@ -88,8 +133,8 @@ bool ReadHeader(THeaderJob& Job, TJpegError& Err)
         return false;
     }
     jpeg_create_decompress(&Info);
-    Info.mem->max_memory_to_use = TJPEGImage::MaxDecoderMemory;
-    jpeg_mem_src(&Info, Job.Data, static_cast<unsigned long>(Job.Size));
+    Info.mem->max_memory_to_use = static_cast<long>(TJPEGImage::MaxPictureBytes);
+    UseStreamSource(&Info, Job.In.Source, *Job.In.Stream, Job.In.Buffer, Job.In.Capacity);
     jpeg_read_header(&Info, TRUE);
     if (!SupportedColorSpace(Info.jpeg_color_space))
         FailWith(reinterpret_cast<j_common_ptr>(&Info), "JPEG error: unsupported colour space");
@@ -104,13 +149,14 @@ bool ReadHeader(THeaderJob& Job, TJpegError& Err)
         Job.Widths[i] = static_cast<int>(Info.output_width);
         Job.Heights[i] = static_cast<int>(Info.output_height);
     }
+    FrameCost(Info, Job.Blocks, Job.CoefBytes);
     jpeg_destroy_decompress(&Info);
     return true;
 }
 
 struct TDecodeJob {
-    const std::uint8_t* Data;
-    std::size_t Size;
+    TInput In;
+    long DecoderMemory; // what libjpeg may allocate
     unsigned Denom;
     Byte* Row0;
     std::ptrdiff_t RowStep;
@@ -128,7 +174,7 @@ inline Byte Ink(unsigned Channel, unsigned Black, bool Inverted)
     return static_cast<Byte>((Channel * Black + 127) / 255);
 }
 
-bool Decode(const TDecodeJob& Job, TJpegError& Err)
+bool Decode(TDecodeJob& Job, TJpegError& Err)
 {
     jpeg_decompress_struct Info;
     std::memset(&Info, 0, sizeof Info);
@@ -138,10 +184,13 @@ bool Decode(const TDecodeJob& Job, TJpegError& Err)
         return false;
     }
     jpeg_create_decompress(&Info);
-    Info.mem->max_memory_to_use = TJPEGImage::MaxDecoderMemory;
+    // libjpeg refuses to realize buffers past this; what it needs besides them is a few rows.
+    Info.mem->max_memory_to_use = Job.DecoderMemory;
     Info.progress = &Err.Progress;
-    jpeg_mem_src(&Info, Job.Data, static_cast<unsigned long>(Job.Size));
+    UseStreamSource(&Info, Job.In.Source, *Job.In.Stream, Job.In.Buffer, Job.In.Capacity);
     jpeg_read_header(&Info, TRUE);
+    std::int64_t CoefBytes = 0;
+    FrameCost(Info, Err.Blocks, CoefBytes);
     Info.scale_num = 1;
     Info.scale_denom = Job.Denom;
     // libjpeg converts YCCK to CMYK but not CMYK to RGB; that last step is ours.
@@ -257,72 +306,113 @@ std::ptrdiff_t RowStep(const TBitmap& B)
     return B.Height() > 1 ? B.ScanLine(1) - B.ScanLine(0) : 0;
 }
 
+std::string TooLarge(int W, int H)
+{
+    return "JPEG error: the picture is too large (" + std::to_string(W) + " x " + std::to_string(H) + " pixels)";
+}
+
+std::string NeedsTooMuch()
+{
+    return "JPEG error: the picture needs more than " + std::to_string(TJPEGImage::MaxPictureBytes >> 20) +
+           " MiB to decode";
+}
+
+// The stream back where the file starts; false when it cannot get there.
+bool Rewind(TStream& Stream, std::int64_t Start)
+{
+    try {
+        return Stream.Seek(Start, soBeginning) == Start;
+    } catch (const EStreamError&) {
+        return false;
+    }
+}
+
 } // namespace
 
 TJPEGImage::TJPEGImage() = default;
 TJPEGImage::~TJPEGImage() = default;
 
+void TJPEGImage::Release()
+{
+    source_ = nullptr;
+    file_.reset();
+    data_.clear();
+    data_.shrink_to_fit();
+    bitmap_.reset();
+    blocks_ = coefBytes_ = 0;
+}
+
 void TJPEGImage::LoadFromFile(const std::string& FileName)
 {
-    data_.clear();
-    bitmap_.reset();
+    Release();
     try {
-        TFileStream File(FileName, fmOpenRead | fmShareDenyWrite);
-        LoadFromStream(File);
+        file_ = std::make_unique<TFileStream>(FileName, fmOpenRead | fmShareDenyWrite);
     } catch (const EStreamError& E) {
         throw EJPEG(E.Message());
+    }
+    source_ = file_.get();
+    start_ = 0;
+    try {
+        ParseHeader();
+    } catch (...) {
+        Release();
+        throw;
     }
 }
 
 void TJPEGImage::LoadFromStream(TStream& Stream)
 {
-    data_.clear();
-    bitmap_.reset();
-    const std::int64_t Start = Stream.Position();
-    const std::int64_t End = Stream.Size();
-    // A directory reports an absurd size, and no photo comes near 2 GiB.
-    if (Start < 0 || End < Start || End - Start > MaxFileBytes)
-        throw EJPEG("JPEG error: the file cannot be read");
-    std::vector<std::uint8_t> Bytes(static_cast<std::size_t>(End - Start));
-    if (!Bytes.empty() && Stream.Read(Bytes.data(), static_cast<long>(Bytes.size())) != static_cast<long>(Bytes.size()))
-        throw EJPEG("JPEG error: the file cannot be read");
-    data_ = std::move(Bytes);
+    Release();
+    source_ = &Stream;
     try {
+        start_ = Stream.Position();
         ParseHeader();
-        if (BitmapBytes(Width(), Height()) > MaxBitmapBytes)
-            throw EJPEG("JPEG error: the picture is too large (" + std::to_string(Width()) + " x " +
-                        std::to_string(Height()) + " pixels)");
+    } catch (const EStreamError&) {
+        Release();
+        throw EJPEG("JPEG error: the file cannot be read");
     } catch (...) {
-        data_.clear();
+        Release();
         throw;
     }
 }
 
 void TJPEGImage::ParseHeader()
 {
+    // A folder opened as a stream reports an absurd size; an empty file has nothing to parse.
+    const std::int64_t End = source_->Size();
+    if (start_ < 0 || End < start_ || !Rewind(*source_, start_))
+        throw EJPEG("JPEG error: the file cannot be read");
+    if (End == start_)
+        throw EJPEG("JPEG error: the file is empty");
+    std::vector<JOCTET> Buffer(InputChunk);
     TJpegError Err;
     InitError(Err);
-    THeaderJob Job{data_.data(), data_.size(), {}, {}};
-    if (data_.empty())
-        throw EJPEG("JPEG error: the file is empty");
+    THeaderJob Job{{source_, Buffer.data(), Buffer.size(), {}}, {}, {}, 0, 0};
     if (!ReadHeader(Job, Err))
         throw EJPEG(Err.Message);
     std::memcpy(widths_, Job.Widths, sizeof widths_);
     std::memcpy(heights_, Job.Heights, sizeof heights_);
+    blocks_ = Job.Blocks;
+    coefBytes_ = Job.CoefBytes;
+    // What cannot be decoded at any scale is refused now; DecodeTo checks the scale it is given.
+    if (blocks_ > MaxScanBlocks)
+        throw EJPEGLimit(TooLarge(widths_[0], heights_[0]));
+    if (BitmapBytes(widths_[3], heights_[3]) + coefBytes_ + static_cast<std::int64_t>(InputChunk) > MaxPictureBytes)
+        throw EJPEGLimit(NeedsTooMuch());
 }
 
 int TJPEGImage::Width() const
 {
     if (bitmap_)
         return bitmap_->Width();
-    return data_.empty() ? 0 : widths_[ScaleIndex()];
+    return source_ ? widths_[ScaleIndex()] : 0;
 }
 
 int TJPEGImage::Height() const
 {
     if (bitmap_)
         return bitmap_->Height();
-    return data_.empty() ? 0 : heights_[ScaleIndex()];
+    return source_ ? heights_[ScaleIndex()] : 0;
 }
 
 void TJPEGImage::DecodeTo(TBitmap& Dest)
@@ -332,18 +422,28 @@ void TJPEGImage::DecodeTo(TBitmap& Dest)
         Dest.Assign(*bitmap_);
         return;
     }
-    if (data_.empty())
+    if (!source_)
         throw EJPEG("JPEG error: no picture to decode");
     const int W = Width(), H = Height();
-    if (BitmapBytes(W, H) > MaxBitmapBytes)
-        throw EJPEG("JPEG error: the picture is too large (" + std::to_string(W) + " x " + std::to_string(H) +
-                    " pixels)");
+    const std::int64_t Bitmap = BitmapBytes(W, H);
+    const std::int64_t Decoder = MaxPictureBytes - Bitmap - static_cast<std::int64_t>(InputChunk);
+    if (Bitmap > MaxPictureBytes)
+        throw EJPEGLimit(TooLarge(W, H));
+    if (coefBytes_ > Decoder)
+        throw EJPEGLimit(NeedsTooMuch());
+    if (!Rewind(*source_, start_))
+        throw EJPEG("JPEG error: the file cannot be read");
+    std::vector<JOCTET> Buffer(InputChunk);
     Dest.SetSize(W, H);
     TJpegError Err;
     InitError(Err);
-    const TDecodeJob Job{data_.data(), data_.size(), 1u << ScaleIndex(), Dest.ScanLine(0), RowStep(Dest), W, H};
-    if (!Decode(Job, Err))
-        throw EJPEG(Err.Message);
+    TDecodeJob Job{{source_, Buffer.data(), Buffer.size(), {}}, static_cast<long>(Decoder), 1u << ScaleIndex(),
+                   Dest.ScanLine(0), RowStep(Dest), W, H};
+    if (Decode(Job, Err))
+        return;
+    if (Err.Limit)
+        throw EJPEGLimit(Err.Message);
+    throw EJPEG(Err.Message);
 }
 
 void TJPEGImage::Draw(TCanvas& Canvas, int X, int Y)
@@ -355,7 +455,7 @@ void TJPEGImage::Draw(TCanvas& Canvas, int X, int Y)
 
 void TJPEGImage::Assign(const TBitmap& Source)
 {
-    data_.clear();
+    Release();
     bitmap_ = std::make_unique<TBitmap>();
     bitmap_->Assign(Source);
     bitmap_->SetPixelFormat(pf24bit);
@@ -379,6 +479,15 @@ void TJPEGImage::Compress()
 
 void TJPEGImage::SaveToStream(TStream& Stream)
 {
+    if (source_) {
+        // The loaded file, copied a chunk at a time.
+        if (!Rewind(*source_, start_))
+            throw EJPEG("JPEG error: the file cannot be read");
+        std::vector<std::uint8_t> Buffer(InputChunk);
+        for (long N; (N = source_->Read(Buffer.data(), static_cast<long>(Buffer.size()))) > 0;)
+            Stream.WriteBuffer(Buffer.data(), N);
+        return;
+    }
     if (data_.empty())
         Compress();
     if (!data_.empty())

@@ -1,5 +1,5 @@
-// The JPEG image object: holds one JPEG file in memory, decodes it at 1/1, 1/2, 1/4 or 1/8
-// into 24-bit bitmaps, and encodes a bitmap back into a JPEG file.
+// The JPEG image object: reads one JPEG file's header, decodes it at 1/1, 1/2, 1/4 or 1/8 into
+// 24-bit bitmaps, and encodes a bitmap back into a JPEG file.
 #pragma once
 
 #include <cstdint>
@@ -9,19 +9,38 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
+#include "platform/Exceptions.h"
 #include "platform/Streams.h"
 #include "platform/Types.h"
 
 enum class TJPEGScale { jsFullSize, jsHalf, jsQuarter, jsEighth };
 using enum TJPEGScale;
 
+// A picture refused because it would pass one of the limits below: a file that costs too
+// much is handled like one that cannot be loaded.
+class EJPEGLimit : public EJPEG {
+public:
+    using EJPEG::EJPEG;
+};
+
 class TJPEGImage : public TObject {
 public:
     // Limits that keep hostile files from taking the program down; real photos stay far below.
-    static constexpr std::int64_t MaxBitmapBytes = std::int64_t(512) << 20;   // one decoded bitmap
-    static constexpr long MaxDecoderMemory = 1L << 30;                         // libjpeg's own buffers
-    static constexpr int MaxScans = 1000;                                      // progressive scans
-    static constexpr std::int64_t MaxFileBytes = std::int64_t(2) << 30;       // one JPEG file
+    //
+    // One picture's whole decode: the bitmap, libjpeg's buffers (for a progressive file its
+    // coefficients, 128 bytes per block) and the input chunk together.
+    static constexpr std::int64_t MaxPictureBytes = std::int64_t(1) << 30;
+    // Scans consumed times the frame's coefficient blocks. Every scan walks all blocks of its
+    // components, a few nanoseconds each even when the scan holds no data, so a file of a few
+    // kilobytes can claim a large frame and thousands of scans. A 50-megapixel 4:4:4 photo has
+    // 2.3 million blocks, 23 million for its usual ten progressive scans; this allows it 57
+    // scans, a 100-megapixel one 28, and stops any file after a second or so. Blocks of an
+    // arithmetic-coded file count 16 times (see FrameCost): a 50-megapixel 4:2:0 one may have
+    // 7 scans, and such files are rare.
+    static constexpr std::int64_t MaxScanBlocks = std::int64_t(1) << 27;
+    static constexpr int MaxScans = 1000;
+    // How much of the file the decoder sees at a time.
+    static constexpr std::size_t InputChunk = 64 * 1024;
 
     TJPEGImage();
     ~TJPEGImage() override;
@@ -32,20 +51,27 @@ public:
     TJPEGScale Scale() const { return scale_; }
     void SetScale(TJPEGScale S) { scale_ = S; }
 
-    // Reads the whole file (or the rest of the stream) and parses its header. A file that cannot
-    // be read, a header that is not valid JPEG, or a picture whose bitmap at the current scale
-    // would exceed MaxBitmapBytes raises EJPEG; the object is then empty.
+    // Releases the previous picture, then parses the file's header; the pixel data is read by
+    // DecodeTo. LoadFromFile keeps the file open until the next load; LoadFromStream reads from
+    // the stream's position on and the stream must stay alive and unchanged until the next
+    // load or Assign. A file that cannot be opened (anything but a regular file included) or
+    // read, a header that is not valid JPEG, or a picture that would pass the limits even at
+    // 1/8 raises EJPEG (EJPEGLimit for the limits); the object is then empty.
     void LoadFromFile(const std::string& FileName);
     void LoadFromStream(TStream& Stream);
 
-    bool Empty() const { return data_.empty() && !bitmap_; }
+    bool Empty() const { return !source_ && data_.empty() && !bitmap_; }
     // Size of the picture at the current scale (libjpeg's scaled size, rounded up); 0 when empty.
     int Width() const;
     int Height() const;
+    // Size of the loaded file's frame (at 1/1) as its header gives it; 0 when nothing is loaded.
+    int FrameWidth() const { return source_ ? widths_[0] : 0; }
+    int FrameHeight() const { return source_ ? heights_[0] : 0; }
 
     // Decodes the loaded file at the current scale into Dest, resizing it to Width x Height.
-    // Corrupt entropy data only warns (the rest comes out grey); fatal errors raise EJPEG.
-    // After Assign, Dest becomes a copy of the assigned bitmap.
+    // Corrupt entropy data only warns (the rest comes out grey); fatal errors raise EJPEG, and
+    // a picture that would pass the limits at this scale raises EJPEGLimit before Dest is
+    // touched. After Assign, Dest becomes a copy of the assigned bitmap.
     void DecodeTo(TBitmap& Dest);
     // Decodes and copies the picture onto Canvas with its top-left at (X, Y).
     void Draw(TCanvas& Canvas, int X, int Y);
@@ -56,22 +82,30 @@ public:
     void SetCompressionQuality(int Q) { quality_ = Q; }
     // Encodes the assigned bitmap (24-bit, libjpeg's defaults at CompressionQuality).
     void Compress();
-    // Writes the JPEG data, compressing the assigned bitmap first if that has not been done.
+    // Writes the JPEG data: the loaded file as it is, or the assigned bitmap compressed (first,
+    // if that has not been done).
     void SaveToStream(TStream& Stream);
 
-    // The JPEG file held, empty when there is none.
+    // The JPEG data made by Compress; empty otherwise (a loaded file is never held whole).
     const std::vector<std::uint8_t>& Data() const { return data_; }
 
 private:
+    void Release();
     void ParseHeader();
     int ScaleIndex() const { return static_cast<int>(scale_); }
 
     TJPEGScale scale_ = jsFullSize;
     int quality_ = 90;
-    std::vector<std::uint8_t> data_;
+    // The loaded file: the stream it is read from, owned when opened by LoadFromFile.
+    std::unique_ptr<TFileStream> file_;
+    TStream* source_ = nullptr;
+    std::int64_t start_ = 0;
     // Output size at 1/1, 1/2, 1/4, 1/8, as libjpeg computes it for the loaded header.
     int widths_[4] = {};
     int heights_[4] = {};
+    std::int64_t blocks_ = 0;     // coefficient blocks of the frame
+    std::int64_t coefBytes_ = 0;  // the whole-frame coefficient buffer of a multi-scan file
+    std::vector<std::uint8_t> data_;
     std::unique_ptr<TBitmap> bitmap_;
 };
 

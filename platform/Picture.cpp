@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/Exceptions.h"
+#include "platform/ExifOrientation.h"
 
 namespace {
 
@@ -77,18 +78,24 @@ void TPicture::Clear()
 void TPicture::LoadFromFile(const std::string& FileName)
 {
     QImage Image;
+    int Orientation = 1;
     if (FileName.starts_with(":/")) {
         Image.load(QString::fromStdString(FileName));
     } else {
         QByteArray Data;
-        if (ReadRegularFile(FileName, Data))
+        if (ReadRegularFile(FileName, Data)) {
             Image.loadFromData(Data);
+            // A camera photo shows upright, the way its Exif block says it was taken.
+            Orientation = ExifOrientationOfJpeg(reinterpret_cast<const Byte*>(Data.constData()),
+                                                static_cast<std::size_t>(Data.size()));
+        }
     }
     if (Image.isNull())
         throw EInvalidGraphic("Cannot load picture: " + FileName);
     auto Bmp = std::make_unique<TBitmap>();
     Bmp->SetPixelFormat(pf24bit);
     Bmp->AssignQImage(Image);
+    ApplyExifOrientation(*Bmp, Orientation);
     graphic_ = std::move(Bmp);
     Changed();
 }

@@ -94,16 +94,28 @@ TFileStream::TFileStream(const std::string& FileName, unsigned Mode)
     }
     const unsigned Access = Mode & 0x3;
     const int Flags = Access == fmOpenRead ? O_RDONLY : Access == fmOpenWrite ? O_WRONLY : O_RDWR;
-    fd_ = ::open(FileName.c_str(), Flags | O_CLOEXEC);
+    // Opening a named pipe for reading waits for a writer; without blocking, the open returns
+    // at once and the check below refuses it.
+    const bool ReadOnly = Access == fmOpenRead;
+    fd_ = ::open(FileName.c_str(), Flags | O_CLOEXEC | (ReadOnly ? O_NONBLOCK : 0));
     if (fd_ < 0)
         throw EFOpenError("Cannot open file \"" + FileName + "\". " + std::strerror(errno));
-    // Linux opens a folder for reading, where the original platform refuses it as a file.
+    // Linux opens a folder for reading, where the original platform refuses it as a file; a
+    // pipe, socket or device read as a picture could block or never end.
     struct stat Info {};
-    if (::fstat(fd_, &Info) == 0 && S_ISDIR(Info.st_mode)) {
+    const bool Stated = ::fstat(fd_, &Info) == 0;
+    const char* Refusal = nullptr;
+    if (Stated && S_ISDIR(Info.st_mode))
+        Refusal = std::strerror(EISDIR);
+    else if (ReadOnly && (!Stated || !S_ISREG(Info.st_mode)))
+        Refusal = "Not a regular file";
+    if (Refusal) {
         ::close(fd_);
         fd_ = -1;
-        throw EFOpenError("Cannot open file \"" + FileName + "\". " + std::strerror(EISDIR));
+        throw EFOpenError("Cannot open file \"" + FileName + "\". " + Refusal);
     }
+    if (ReadOnly)
+        ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
 }
 
 TFileStream::~TFileStream()

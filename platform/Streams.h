@@ -52,7 +52,8 @@ enum : unsigned {
     fmCreate = 0xFF00
 };
 
-// A file opened for reading or writing; fmCreate creates (or empties) it.
+// A file opened for reading or writing; fmCreate creates (or empties) it. Opened for reading,
+// only a regular file (a symbolic link is followed) opens: a pipe, socket or device does not.
 // Failing to open raises EFOpenError, failing to create EFCreateError.
 class TFileStream : public TStream {
 public:

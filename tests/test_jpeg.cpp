@@ -1,6 +1,7 @@
 // The JPEG image object: scaled decoding, colour handling, encoding, load errors and hostile files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -36,13 +37,6 @@ TBytes Solid(TFixtureColor Color, std::vector<int> Channels, int W = 16, int H =
     Fixture.Quality = 95;
     Fixture.Sample = [Channels](int, int, int C) { return Channels[static_cast<size_t>(C)]; };
     return MakeJpeg(Fixture);
-}
-
-// Writes a 16-bit big-endian value at Offset.
-void PutWord(TBytes& Data, long Offset, int Value)
-{
-    Data[static_cast<size_t>(Offset)] = static_cast<std::uint8_t>(Value >> 8);
-    Data[static_cast<size_t>(Offset) + 1] = static_cast<std::uint8_t>(Value & 0xFF);
 }
 
 #define EXPECT_NEAR_BYTE(Actual, Expected) EXPECT_NEAR(static_cast<int>(Actual), (Expected), 3)
@@ -302,7 +296,7 @@ TEST(JPEGImage, HostileFilesEndInAnErrorOrAPicture)
         {"truncated in the frame header", HeaderOnly, jsFullSize, 0, 0},
         {"random data after the header", Garbage, jsFullSize, -1, -1}, // either outcome is fine
         {"65500 x 65500 header", Huge, jsFullSize, 0, 0},
-        {"65500 x 65500 header at 1/4", Huge, jsQuarter, 0, 0},
+        {"65500 x 65500 header at 1/2", Huge, jsHalf, 0, 0},
         {"65500 x 65500 header at 1/8", Huge, jsEighth, 8188, 8188},
         {"65500 x 65500 progressive at 1/8", HugeProgressive, jsEighth, 0, 0,
          "JPEG error: the picture needs more than 1024 MiB to decode"},
@@ -343,6 +337,130 @@ TEST(JPEGImage, HostileFilesEndInAnErrorOrAPicture)
     }
 }
 
+// A second scan whose spectral range ends past the 64 coefficients: a fault in the pixel data.
+TBytes BadProgression()
+{
+    TBytes Data = MakeJpeg(TJpegFixture{32, 32, TFixtureColor::Rgb, true, 90, {}});
+    const long Second = FindMarker(Data, 0xDA, FindMarker(Data, 0xDA) + 2);
+    const int Components = Data.at(static_cast<size_t>(Second) + 4);
+    Data.at(static_cast<size_t>(Second) + 5 + 2 * Components + 1) = 0x50; // Se
+    return Data;
+}
+
+TEST(JPEGImage, LimitsRefuseBeforeAllocatingAndSayWhich)
+{
+    TJpegFixture Tiny444{16, 16, TFixtureColor::Rgb, true, 90, {}};
+    Tiny444.FullChroma = true;
+    TJpegFixture TinyBaseline444 = Tiny444;
+    TinyBaseline444.Progressive = false;
+    TJpegFixture TinyArithmetic;
+    TinyArithmetic.Arithmetic = true;
+    struct Case {
+        const char* Name;
+        TBytes Data;
+        TJPEGScale Scale;
+        const char* LoadError; // nullptr: the load succeeds
+        const char* DecodeError;
+        bool Limit = true;
+    };
+    const Case Cases[] = {
+        // 12.9 GB of bitmap at 1/1, 201 MB at 1/8: the scale decides.
+        {"65500 x 65500 at 1/1", ClaimSize(TJpegFixture{}, 65500, 65500), jsFullSize, nullptr,
+         "JPEG error: the picture is too large (65500 x 65500 pixels)"},
+        // 432 MB of bitmap and 864 MB of coefficients: each fits alone, not both together.
+        {"12000 x 12000 progressive 4:4:4 at 1/1", ClaimSize(Tiny444, 12000, 12000), jsFullSize, nullptr,
+         "JPEG error: the picture needs more than 1024 MiB to decode"},
+        // 2.4 GB of coefficients at any scale.
+        {"20000 x 20000 progressive 4:4:4", ClaimSize(Tiny444, 20000, 20000), jsEighth,
+         "JPEG error: the picture needs more than 1024 MiB to decode", nullptr},
+        // 201 million blocks: past the work budget even in one scan.
+        {"65500 x 65500 4:4:4", ClaimSize(TinyBaseline444, 65500, 65500), jsEighth,
+         "JPEG error: the picture is too large (65500 x 65500 pixels)", nullptr},
+        // 95 million blocks, which arithmetic decoding would go through with no data left.
+        {"63719 x 63763 arithmetic", ClaimSize(TinyArithmetic, 63719, 63763), jsEighth,
+         "JPEG error: the picture is too large (63719 x 63763 pixels)", nullptr},
+        {"bad progression", BadProgression(), jsFullSize, nullptr, nullptr, false},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TJPEGImage Jpeg;
+        Jpeg.SetScale(C.Scale);
+        TMemoryStream S = StreamOf(C.Data);
+        try {
+            Jpeg.LoadFromStream(S);
+            EXPECT_EQ(C.LoadError, nullptr) << "loaded";
+        } catch (const EJPEGLimit& E) {
+            EXPECT_EQ(E.Message(), C.LoadError ? C.LoadError : "");
+            EXPECT_TRUE(Jpeg.Empty());
+            continue;
+        }
+        TBitmap B;
+        try {
+            Jpeg.DecodeTo(B);
+            FAIL() << "decoded";
+        } catch (const EJPEGLimit& E) {
+            EXPECT_TRUE(C.Limit);
+            EXPECT_EQ(E.Message(), C.DecodeError);
+            EXPECT_EQ(B.Width(), 0); // refused before the bitmap was made
+        } catch (const EJPEG& E) {
+            EXPECT_FALSE(C.Limit) << E.Message();
+        }
+    }
+}
+
+// A stream that counts what the decoder asks of it.
+class TCountingStream : public TMemoryStream {
+public:
+    long Read(void* Buffer, long Count) override
+    {
+        Largest = std::max(Largest, Count);
+        const long N = TMemoryStream::Read(Buffer, Count);
+        Total += N;
+        return N;
+    }
+    long Largest = 0;
+    std::int64_t Total = 0;
+};
+
+TEST(JPEGImage, ReadsTheFileInChunksAndOnlyAsFarAsItNeeds)
+{
+    TJpegFixture Fixture;
+    Fixture.Width = 600;
+    Fixture.Height = 400;
+    Fixture.Sample = [](int X, int Y, int C) { return (X * X + Y * 7 + C * 90) & 0xFF; };
+    const TBytes Photo = MakeJpeg(Fixture);
+    ASSERT_GT(Photo.size(), 2 * TJPEGImage::InputChunk);
+    // The photo, then 4 MiB of other bytes, after 10 bytes that are not the file's.
+    TCountingStream S;
+    S.WriteBuffer("0123456789", 10);
+    S.WriteBuffer(Photo.data(), static_cast<long>(Photo.size()));
+    S.SetSize(S.Size() + (4 << 20));
+    S.SetPosition(10);
+
+    TJPEGImage Jpeg;
+    Jpeg.LoadFromStream(S);
+    EXPECT_EQ(S.Total, static_cast<std::int64_t>(TJPEGImage::InputChunk)); // the header only
+    Jpeg.SetScale(jsHalf);
+    TBitmap B;
+    Jpeg.DecodeTo(B);
+    EXPECT_EQ(B.Width(), 300);
+    EXPECT_LE(S.Largest, static_cast<long>(TJPEGImage::InputChunk));
+    EXPECT_LT(S.Total, static_cast<std::int64_t>(2 * TJPEGImage::InputChunk + Photo.size()));
+    EXPECT_TRUE(Jpeg.Data().empty());
+
+    // Saving writes the file as it is, from where it started.
+    TMemoryStream Out;
+    Jpeg.SaveToStream(Out);
+    ASSERT_EQ(Out.Size(), S.Size() - 10);
+    EXPECT_TRUE(std::equal(Photo.begin(), Photo.end(), Out.Memory()));
+
+    // A new load lets go of the old stream: the next picture decodes from its own.
+    TMemoryStream Next = StreamOf(MakeJpeg(TJpegFixture{}));
+    Jpeg.LoadFromStream(Next);
+    Jpeg.DecodeTo(B);
+    EXPECT_EQ(B.Width(), 8);
+}
+
 TEST(JPEGImage, RefusedSizeAndScanCountSayWhy)
 {
     const TBytes Base = MakeJpeg(TJpegFixture{});
@@ -352,19 +470,18 @@ TEST(JPEGImage, RefusedSizeAndScanCountSayWhy)
     PutWord(Huge, Sof + 7, 65500);
     TJPEGImage Jpeg;
     TMemoryStream S = StreamOf(Huge);
+    Jpeg.LoadFromStream(S);
+    EXPECT_EQ(Jpeg.FrameWidth(), 65500);
+    TBitmap B;
     try {
-        Jpeg.LoadFromStream(S);
-        FAIL() << "a 65500 x 65500 picture was accepted";
-    } catch (const EJPEG& E) {
+        Jpeg.DecodeTo(B);
+        FAIL() << "a 65500 x 65500 picture was decoded";
+    } catch (const EJPEGLimit& E) {
         EXPECT_EQ(E.Message(), "JPEG error: the picture is too large (65500 x 65500 pixels)");
     }
-    // At 1/8 the same header fits (8188 x 8188); the size is checked again before decoding.
-    Jpeg.SetScale(jsEighth);
-    S.SetPosition(0);
-    Jpeg.LoadFromStream(S);
-    EXPECT_EQ(Jpeg.Width(), 8188);
-    Jpeg.SetScale(jsFullSize);
-    TBitmap B;
-    EXPECT_THROW(Jpeg.DecodeTo(B), EJPEG);
     EXPECT_EQ(B.Width(), 0);
+    // At 1/8 the same header fits (8188 x 8188).
+    Jpeg.SetScale(jsEighth);
+    EXPECT_EQ(Jpeg.Width(), 8188);
+    EXPECT_EQ(Jpeg.FrameWidth(), 65500);
 }

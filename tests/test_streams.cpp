@@ -4,6 +4,10 @@
 
 #include "platform/Exceptions.h"
 #include "platform/Streams.h"
+#include "tests/support/JpegFixtures.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 TEST(Streams, CheckedTransfersRaiseOnAShortReadOrWrite)
 {
@@ -42,4 +46,29 @@ TEST(Streams, OpeningWhatIsNoFileRaises)
     TMemoryStream M;
     EXPECT_THROW(M.LoadFromFile(Folder), EFOpenError);
     EXPECT_THROW(TFileStream(Folder + "/no/such/folder/f", fmCreate), EFCreateError);
+}
+
+TEST(Streams, OnlyRegularFilesOpenForReadingAndAPipeDoesNotBlock)
+{
+    TScratchDir Dir;
+    const std::string File = Dir.File("f.jpg");
+    WriteFile(File, TBytes{1, 2, 3});
+    ASSERT_EQ(symlink(File.c_str(), Dir.File("link.jpg").c_str()), 0);
+    const std::string Fifo = Dir.File("p.jpg");
+    ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
+
+    TFileStream Link(Dir.File("link.jpg"), fmOpenRead | fmShareDenyWrite);
+    EXPECT_EQ(Link.Size(), 3);
+    for (const std::string& Name : {Fifo, std::string("/dev/zero")}) {
+        bool Raised = false;
+        EXPECT_FALSE(BlocksOnFifo(Fifo, [&] {
+            try {
+                TFileStream S(Name, fmOpenRead | fmShareDenyWrite);
+            } catch (const EFOpenError& E) {
+                Raised = true;
+                EXPECT_EQ(E.Message(), "Cannot open file \"" + Name + "\". Not a regular file");
+            }
+        })) << Name;
+        EXPECT_TRUE(Raised) << Name;
+    }
 }

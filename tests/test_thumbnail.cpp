@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "app/main.h"
 #include "app/mainPixels.h"
 #include "app/mainThumbnail.h"
@@ -198,24 +201,85 @@ TEST_F(Window, ThumbImageOfAPictureThatFitsIsTheDecodedPicture)
     EXPECT_TRUE(SamePixels(*T, Decoded));
 }
 
-TEST_F(Window, ProgressiveFilesKeepThePreviousProbedSize)
+TEST_F(Window, EveryFileIsScaledFromItsOwnFrameHeader)
 {
-    const std::string Prog = Write("prog.jpg", MakeJpeg(Picture(600, 600, true)));
-    // Before any successful probe the size is raised from 0 to 1: full scale.
-    std::unique_ptr<TBitmap> T(F->ThumbImage(Prog));
-    ASSERT_NE(T, nullptr);
-    EXPECT_EQ(F->PicWidth, 1);
-    EXPECT_EQ(F->JpegImage->Scale(), jsFullSize);
-    EXPECT_EQ(T->Width(), 255);
+    // The probe finds no size in progressive or arithmetic-coded files and leaves the last
+    // photo's; the scale and the thumbnail still come from each file's own size.
+    auto Coded = [](int W, int H, bool Progressive, bool Arithmetic) {
+        TJpegFixture Fixture = Picture(W, H, Progressive);
+        Fixture.Arithmetic = Arithmetic;
+        return MakeJpeg(Fixture);
+    };
+    const std::string Photo = Write("photo.jpg", MakeJpeg(Picture(4000, 3000)));
+    struct Case {
+        const char* Name;
+        TBytes Data;
+        TJPEGScale Scale;
+        int TW, TH;
+    };
+    const Case Cases[] = {
+        {"progressive 227 x 149", Coded(227, 149, true, false), jsFullSize, 227, 149},
+        {"arithmetic 227 x 149", Coded(227, 149, false, true), jsFullSize, 227, 149},
+        {"progressive 1920 x 1080", Coded(1920, 1080, true, false), jsQuarter, 255, 143},
+        {"arithmetic 1920 x 1080", Coded(1920, 1080, false, true), jsQuarter, 255, 143},
+        {"progressive arithmetic 1920 x 1080", Coded(1920, 1080, true, true), jsQuarter, 255, 143},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        std::unique_ptr<TBitmap> T(F->ThumbImage(Photo));
+        ASSERT_NE(T, nullptr);
+        T.reset(F->ThumbImage(Write("p.jpg", C.Data)));
+        ASSERT_NE(T, nullptr);
+        EXPECT_EQ(F->PicWidth, 4000);
+        EXPECT_EQ(F->PicHeight, 3000);
+        EXPECT_EQ(F->JpegImage->Scale(), C.Scale);
+        EXPECT_EQ(T->Width(), C.TW);
+        EXPECT_EQ(T->Height(), C.TH);
+    }
+    EXPECT_TRUE(Messages.empty());
+}
 
-    // After a 4000 x 3000 picture the same file is decoded at 1/8 and fitted from what came out.
-    T.reset(F->ThumbImage(Write("big.jpg", MakeJpeg(Picture(4000, 3000)))));
-    T.reset(F->ThumbImage(Prog));
-    ASSERT_NE(T, nullptr);
-    EXPECT_EQ(F->PicWidth, 4000);
-    EXPECT_EQ(F->JpegImage->Scale(), jsEighth);
-    EXPECT_EQ(T->Width(), 75);
-    EXPECT_EQ(T->Height(), 75);
+TEST_F(Window, FilesThatCostTooMuchOrAreNoFilesFailToLoadAndTheNextLoads)
+{
+    TJpegFixture Tiny = Picture(16, 16, true);
+    TJpegFixture Tiny444 = Tiny;
+    Tiny444.FullChroma = true;
+    const std::string Good = Write("good.jpg", MakeJpeg(Picture(510, 510)));
+    const std::string Fifo = Dir.File("p.jpg");
+    ASSERT_EQ(mkfifo(Fifo.c_str(), 0600), 0);
+    ASSERT_EQ(symlink(Good.c_str(), Dir.File("link.jpg").c_str()), 0);
+    struct Case {
+        const char* Name;
+        std::string File;
+        bool Loads;
+    };
+    const Case Cases[] = {
+        // A few kilobytes: 5000 scans over 16000 x 16000, each a walk over the whole frame.
+        {"many scans over a large frame", Write("scans.jpg", ManyScans(Tiny, 16000, 16000, 5000)), false},
+        // 2.4 GB of coefficients to hold, whatever the scale.
+        {"over 1 GiB to decode", Write("big.jpg", ClaimSize(Tiny444, 20000, 20000)), false},
+        {"named pipe", Fifo, false},
+        {"device", "/dev/zero", false},
+        {"symbolic link to a photo", Dir.File("link.jpg"), true},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Messages.clear();
+        std::unique_ptr<TBitmap> T;
+        EXPECT_FALSE(BlocksOnFifo(Fifo, [&] { T.reset(F->ThumbImage(C.File)); }));
+        if (C.Loads) {
+            ASSERT_NE(T, nullptr);
+            EXPECT_TRUE(Messages.empty());
+        } else {
+            EXPECT_EQ(T, nullptr);
+            ASSERT_EQ(Messages.size(), 1u);
+            EXPECT_EQ(Messages[0], "An error occured when dealing with: " + C.File);
+        }
+        // The next good file loads.
+        T.reset(F->ThumbImage(Good));
+        ASSERT_NE(T, nullptr);
+        EXPECT_EQ(T->Width(), 255);
+    }
 }
 
 TEST_F(Window, ThumbImageReportsFilesItCannotLoadAndGoesOn)
@@ -243,14 +307,10 @@ TEST_F(Window, ThumbImageReportsFilesItCannotLoadAndGoesOn)
 
 TEST_F(Window, ThumbImageRaisesErrorsInThePixelData)
 {
-    // A header that loads, followed by more scans than the decoder accepts.
-    const TBytes Prog = MakeJpeg(Picture(16, 16, true));
-    long LastSos = -1;
-    for (long P = FindMarker(Prog, 0xDA); P >= 0; P = FindMarker(Prog, 0xDA, P + 2))
-        LastSos = P;
-    TBytes Data(Prog.begin(), Prog.end() - 2);
-    for (int i = 0; i < 1200; ++i)
-        Data.insert(Data.end(), Prog.begin() + LastSos, Prog.end() - 2);
+    // A header that loads, and a second scan whose spectral range ends past 64 coefficients.
+    TBytes Data = MakeJpeg(Picture(32, 32, true));
+    const long Second = FindMarker(Data, 0xDA, FindMarker(Data, 0xDA) + 2);
+    Data.at(static_cast<size_t>(Second) + 5 + 2 * Data.at(static_cast<size_t>(Second) + 4) + 1) = 0x50;
     const std::string Path = Write("scans.jpg", Data);
     EXPECT_THROW(F->ThumbImage(Path), EJPEG);
     EXPECT_TRUE(Messages.empty());

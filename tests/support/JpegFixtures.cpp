@@ -1,10 +1,16 @@
 #include "JpegFixtures.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <jpeglib.h>
 
@@ -36,6 +42,11 @@ TBytes MakeJpeg(const TJpegFixture& Fixture)
         jpeg_set_colorspace(&Info, JCS_YCCK);
     jpeg_set_quality(&Info, Fixture.Quality, TRUE);
     Info.write_Adobe_marker = Info.write_Adobe_marker && Fixture.AdobeMarker;
+    Info.arith_code = Fixture.Arithmetic;
+    Info.restart_interval = static_cast<unsigned>(Fixture.RestartInterval);
+    if (Fixture.FullChroma)
+        for (int C = 0; C < Info.num_components; ++C)
+            Info.comp_info[C].h_samp_factor = Info.comp_info[C].v_samp_factor = 1;
     if (Fixture.Progressive)
         jpeg_simple_progression(&Info);
     jpeg_start_compress(&Info, TRUE);
@@ -64,6 +75,46 @@ long FindMarker(const TBytes& Data, std::uint8_t Code, long From)
     return -1;
 }
 
+void PutWord(TBytes& Data, long Offset, int Value)
+{
+    Data.at(static_cast<size_t>(Offset)) = static_cast<std::uint8_t>(Value >> 8);
+    Data.at(static_cast<size_t>(Offset) + 1) = static_cast<std::uint8_t>(Value & 0xFF);
+}
+
+// Offset of the frame header, whichever kind it is.
+static long FindFrame(const TBytes& Data)
+{
+    for (std::uint8_t Code : {0xC0, 0xC1, 0xC2, 0xC9, 0xCA})
+        if (const long At = FindMarker(Data, Code); At >= 0)
+            return At;
+    throw std::runtime_error("no frame header");
+}
+
+TBytes ClaimSize(const TJpegFixture& Fixture, int W, int H)
+{
+    TBytes Data = MakeJpeg(Fixture);
+    const long Sof = FindFrame(Data);
+    PutWord(Data, Sof + 5, H);
+    PutWord(Data, Sof + 7, W);
+    return Data;
+}
+
+TBytes ManyScans(TJpegFixture Fixture, int W, int H, int Scans)
+{
+    const TBytes File = ClaimSize(Fixture, W, H);
+    long LastSos = -1;
+    int Own = 0;
+    for (long P = FindMarker(File, 0xDA); P >= 0; P = FindMarker(File, 0xDA, P + 2), ++Own)
+        LastSos = P;
+    const auto Eoi = File.end() - 2;
+    TBytes R(File.begin(), Eoi);
+    for (int i = Own; i < Scans; ++i)
+        R.insert(R.end(), File.begin() + LastSos, Eoi);
+    R.push_back(0xFF);
+    R.push_back(0xD9);
+    return R;
+}
+
 void WriteFile(const std::string& FileName, const TBytes& Data)
 {
     std::ofstream F(FileName, std::ios::binary);
@@ -84,4 +135,33 @@ TScratchDir::~TScratchDir()
 {
     std::error_code Ignored;
     std::filesystem::remove_all(path_, Ignored);
+}
+
+bool BlocksOnFifo(const std::string& Fifo, const std::function<void()>& Call)
+{
+    std::atomic<bool> Done{false};
+    std::atomic<bool> Released{false};
+    std::thread Watchdog([&] {
+        for (int Tick = 0; !Done; ++Tick) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (Tick < 100 || Done)
+                continue;
+            // Succeeds only while someone waits to read; the reader then sees an empty pipe.
+            const int Fd = ::open(Fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (Fd >= 0) {
+                Released = true;
+                ::close(Fd);
+            }
+        }
+    });
+    try {
+        Call();
+    } catch (...) {
+        Done = true;
+        Watchdog.join();
+        throw;
+    }
+    Done = true;
+    Watchdog.join();
+    return Released;
 }

@@ -20,6 +20,9 @@ struct TJpegFixture {
     std::function<int(int X, int Y, int C)> Sample;
     // Whether a CMYK or YCCK file carries Adobe's marker, which says its samples are inverted.
     bool AdobeMarker = true;
+    bool Arithmetic = false;     // arithmetic coding in place of Huffman tables
+    bool FullChroma = false;     // colour sampled like luminance (4:4:4) in place of 4:2:0
+    int RestartInterval = 0;     // MCUs between restart markers; 0 for none
 };
 
 // Encodes the picture described by Fixture; a plain grey ramp when Sample is empty.
@@ -29,6 +32,17 @@ TBytes MakeJpeg(const TJpegFixture& Fixture);
 long FindMarker(const TBytes& Data, std::uint8_t Code, long From = 0);
 
 void WriteFile(const std::string& FileName, const TBytes& Data);
+
+// Writes a 16-bit big-endian value at Offset.
+void PutWord(TBytes& Data, long Offset, int Value);
+
+// Fixture's file with its frame header claiming W x H and its last scan repeated until the
+// file holds Scans scans: a few kilobytes that make a decoder walk a large frame again and
+// again. Fixture must be progressive.
+TBytes ManyScans(TJpegFixture Fixture, int W, int H, int Scans);
+
+// Fixture's file with its frame header claiming W x H, the data left as it is.
+TBytes ClaimSize(const TJpegFixture& Fixture, int W, int H);
 
 // A fresh folder below the system's temporary folder, removed with everything in it.
 class TScratchDir {
@@ -44,3 +58,8 @@ public:
 private:
     std::string path_;
 };
+
+// Runs Call. Should it still run after a few seconds, opens the named pipe Fifo for writing
+// again and again until Call returns, which releases an open that waits for a writer, so that
+// a call that blocks on the pipe ends instead of hanging the test. True when it had to.
+bool BlocksOnFifo(const std::string& Fifo, const std::function<void()>& Call);

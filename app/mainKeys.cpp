@@ -1,0 +1,29 @@
+// Ctrl+A in the main view: every cell selected, the focused cell left where it is.
+#include <unordered_set>
+
+#include "app/main.h"
+#include "controls/lumView.h"
+
+bool TfrmMain::SelectAllKey(Word& Key, TShiftState Shift)
+{
+    if (Key != 'A' || Shift != TShiftState(ssCtrl))
+        return false;
+    Key = 0;
+    // The view's SelectAll(false) would also drop the focused cell, and with it the place
+    // the arrow keys and Shift ranges go on from; this adds the same values in the same order.
+    // A set of what is selected keeps this linear in a catalogue of a million pictures.
+    std::unordered_set<Int64> Chosen;
+    const int Count = viewMain->Selection->Count();
+    Chosen.reserve(static_cast<std::size_t>(Count) + static_cast<std::size_t>(viewMain->Items->Count()));
+    for (int i = 0; i < Count; ++i)
+        Chosen.insert(viewMain->Selection->Get(i));
+    for (int p = 0; p < viewMain->Items->Count(); ++p) {
+        const Int64 v = viewMain->Items->Get(p);
+        if (Chosen.insert(v).second)
+            viewMain->Selection->Add(v);
+    }
+    viewMain->Invalidate();
+    if (viewMain->OnSelecting())
+        viewMain->OnSelecting()(viewMain, viewMain->Selection->Count());
+    return true;
+}

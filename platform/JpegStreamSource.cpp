@@ -1,0 +1,68 @@
+#include "platform/JpegStreamSource.h"
+
+#include <jerror.h>
+
+namespace {
+
+void InitSource(j_decompress_ptr) {}
+
+void TermSource(j_decompress_ptr) {}
+
+boolean FillInput(j_decompress_ptr Info)
+{
+    auto* Src = reinterpret_cast<TJpegStreamSource*>(Info->src);
+    long N = -1;
+    try {
+        N = Src->Stream->Read(Src->Buffer, static_cast<long>(Src->Capacity));
+    } catch (...) {
+        N = -1;
+    }
+    // The error exits below leave by longjmp: nothing with a destructor is alive here.
+    if (N < 0)
+        ERREXIT(Info, JERR_FILE_READ);
+    if (N == 0) {
+        if (Src->StartOfFile)
+            ERREXIT(Info, JERR_INPUT_EMPTY);
+        // A file cut short ends as if its end-of-image marker followed.
+        WARNMS(Info, JWRN_JPEG_EOF);
+        Src->Buffer[0] = 0xFF;
+        Src->Buffer[1] = JPEG_EOI;
+        N = 2;
+    }
+    Src->StartOfFile = false;
+    Src->Pub.next_input_byte = Src->Buffer;
+    Src->Pub.bytes_in_buffer = static_cast<std::size_t>(N);
+    return TRUE;
+}
+
+void SkipInput(j_decompress_ptr Info, long Count)
+{
+    if (Count <= 0)
+        return;
+    jpeg_source_mgr* Pub = Info->src;
+    while (Count > static_cast<long>(Pub->bytes_in_buffer)) {
+        Count -= static_cast<long>(Pub->bytes_in_buffer);
+        (void)FillInput(Info);
+    }
+    Pub->next_input_byte += Count;
+    Pub->bytes_in_buffer -= static_cast<std::size_t>(Count);
+}
+
+} // namespace
+
+void UseStreamSource(j_decompress_ptr Info, TJpegStreamSource& Source, TStream& Stream, JOCTET* Buffer,
+                     std::size_t Capacity)
+{
+    Source.Pub.init_source = InitSource;
+    Source.Pub.fill_input_buffer = FillInput;
+    Source.Pub.skip_input_data = SkipInput;
+    Source.Pub.resync_to_restart = jpeg_resync_to_restart;
+    Source.Pub.term_source = TermSource;
+    Source.Pub.next_input_byte = nullptr;
+    Source.Pub.bytes_in_buffer = 0;
+    Source.Stream = &Stream;
+    Source.Buffer = Buffer;
+    Source.Capacity = Capacity;
+    Source.StartOfFile = true;
+    Info->src = &Source.Pub;
+}

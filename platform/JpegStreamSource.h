@@ -1,0 +1,25 @@
+// A libjpeg data source that reads a stream in chunks, so that no copy of the whole file is
+// ever held: the decoder sees one buffer of the file at a time.
+#pragma once
+
+#include <cstddef>
+#include <cstdio> // jpeglib.h needs FILE
+
+#include <jpeglib.h>
+
+#include "platform/Streams.h"
+
+struct TJpegStreamSource {
+    jpeg_source_mgr Pub; // first, so that libjpeg's src pointer is also a pointer to this
+    TStream* Stream;
+    JOCTET* Buffer;
+    std::size_t Capacity;
+    bool StartOfFile;
+};
+
+// Makes Info read Stream from its current position through Source, one Capacity-byte chunk of
+// Buffer at a time. Source, Stream and Buffer must outlive the decompression. An empty stream
+// is a fatal error; a stream that ends early reads as if the file ended there (libjpeg warns
+// and decodes what it has). A read that raises is a fatal read error.
+void UseStreamSource(j_decompress_ptr Info, TJpegStreamSource& Source, TStream& Stream, JOCTET* Buffer,
+                     std::size_t Capacity);

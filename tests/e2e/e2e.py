@@ -316,8 +316,8 @@ class Session:
 
 # --- pictures ------------------------------------------------------------------------------
 def photo_folder(dest, count):
-    """Copies `count` real photos from the wallpaper packages into dest (small ones first, so the
-    session stays quick); falls back to generated pictures when they cannot be had."""
+    """Copies `count` real photos from the wallpaper packages into dest, named in catalogue
+    order; falls back to generated pictures when the packages cannot be had."""
     os.makedirs(dest, exist_ok=True)
     photos = []
     try:
@@ -333,7 +333,14 @@ def photo_folder(dest, count):
                         photos.append((os.path.getsize(p), p))
     except (subprocess.TimeoutExpired, OSError):
         pass
-    photos = [p for size, p in sorted(photos) if size > 60000][:count]
+    # Small ones first, so the session stays quick; one of each size, since the packages hold
+    # the same picture under several names.
+    sizes, chosen = set(), []
+    for size, p in sorted(photos):
+        if size > 60000 and size not in sizes:
+            sizes.add(size)
+            chosen.append(p)
+    photos = chosen[:count]
     if len(photos) < count:
         print("the wallpaper packages could not be fetched: generated pictures stand in", flush=True)
         for i in range(count):
@@ -447,3 +454,16 @@ def cell_state(shot, rect, background):
         if all(near(a, b, 2) for a, b in zip(seen, want)):
             return state
     return f"unknown: {seen}"
+
+
+def picture_middle(path, box_w, box_h, side=40):
+    """The mean colour of the middle side x side pixels of a picture fitted into box_w x box_h,
+    as the preview pane shows it."""
+    out = subprocess.run(["convert", path, "-resize", f"{box_w}x{box_h}", "-gravity", "center", "-crop",
+                          f"{side}x{side}+0+0", "+repage", "-scale", "1x1!", "-depth", "8", "rgb:-"],
+                         check=True, capture_output=True).stdout
+    return tuple(out[:3])
+
+
+def distance(a, b):
+    return max(abs(x - y) for x, y in zip(a, b))

@@ -130,6 +130,11 @@ class Session:
         if not display:
             raise Failed("Xvfb did not start")
         self.env["DISPLAY"] = ":" + display
+        # The number comes once the server listens; wait until it answers all the same.
+        for _ in range(100):
+            if subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env, capture_output=True).returncode == 0:
+                break
+            time.sleep(0.05)
         return self
 
     def __exit__(self, kind, value, tb):
@@ -137,8 +142,14 @@ class Session:
             self.proc.kill()
             self.proc.wait()
         if self.xvfb:
-            self.xvfb.kill()
-            self.xvfb.wait()
+            # Terminated, not killed: the server removes its lock and socket, so the next
+            # server that takes the same display number finds none of them stale.
+            self.xvfb.terminate()
+            try:
+                self.xvfb.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.xvfb.kill()
+                self.xvfb.wait()
         shutil.rmtree(self.work, ignore_errors=True)
         return False
 
@@ -323,7 +334,7 @@ def photo_folder(dest, count):
     try:
         lock = os.path.join(tempfile.gettempdir(), "thumbnails-sample-photos.lock")
         out = subprocess.run(["flock", lock, "bash", os.path.join(ROOT, "scripts", "fetch-sample-photos.sh")],
-                             capture_output=True, text=True, timeout=240, stdin=subprocess.DEVNULL)
+                             capture_output=True, text=True, timeout=60, stdin=subprocess.DEVNULL)
         folder = out.stdout.strip().splitlines()[-1] if out.returncode == 0 and out.stdout.strip() else ""
         if folder and os.path.isdir(folder):
             for base, _, files in os.walk(folder):

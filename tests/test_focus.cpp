@@ -8,6 +8,7 @@
 #include "controls/lumView.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
+#include "platform/StdCtrls.h"
 #include "tests/support/DialogButton.h"
 
 namespace {
@@ -63,16 +64,25 @@ TEST(FocusFaults, TheFocusComesBackWhenADisabledWindowIsEnabledAgain)
 
 namespace {
 
-// A dialog: the item view above a bar with a default and a cancel button.
+// A push button on Parent that counts its presses.
+TButton* CountingButton(TWinControl* Parent, int Left, int& Presses)
+{
+    auto* B = new TButton(Parent);
+    B->SetBounds(Left, 10, 75, 25);
+    B->OnClick = [&Presses](TObject*) { ++Presses; };
+    B->show();
+    return B;
+}
+
+// A dialog: the item view above a bar with a default and a cancel push button.
 struct Dialog : Window {
-    TTestButton* Ok = new TTestButton(Bar, true, false, mrOk);
-    TTestButton* Cancel = new TTestButton(Bar, false, true, mrCancel);
+    int OkPresses = 0, CancelPresses = 0;
+    TButton* Ok = CountingButton(Bar, 200, OkPresses);
+    TButton* Cancel = CountingButton(Bar, 300, CancelPresses);
     Dialog()
     {
-        Ok->SetBounds(200, 10, 75, 25);
-        Cancel->SetBounds(300, 10, 75, 25);
-        Ok->show();
-        Cancel->show();
+        Ok->SetDefault(true);
+        Cancel->SetCancel(true);
     }
 };
 
@@ -115,12 +125,12 @@ TEST(DialogKeys, EnterAndEscapeGoToTheButtonsUnlessTheFocusedControlAsksForThem)
     };
     for (const Case& C : Cases) {
         Dialog D;
-        D.Ok->Default = C.HasDefault;
+        D.Ok->SetDefault(C.HasDefault);
         D.Cancel->SetEnabled(C.CancelEnabled);
         D.View->SetFocus();
         D.Press(C.Key, C.Mods);
-        EXPECT_EQ(D.Ok->Presses, C.OkPresses) << C.Name;
-        EXPECT_EQ(D.Cancel->Presses, C.CancelPresses) << C.Name;
+        EXPECT_EQ(D.OkPresses, C.OkPresses) << C.Name;
+        EXPECT_EQ(D.CancelPresses, C.CancelPresses) << C.Name;
         EXPECT_EQ(D.ViewKeys, C.ViewKeys) << C.Name;
     }
 }
@@ -128,12 +138,12 @@ TEST(DialogKeys, EnterAndEscapeGoToTheButtonsUnlessTheFocusedControlAsksForThem)
 TEST(DialogKeys, AFocusedButtonTakesEnterItself)
 {
     Dialog D;
-    auto* Other = new TTestButton(D.Bar);
-    Other->show();
+    int OtherPresses = 0;
+    TButton* Other = CountingButton(D.Bar, 100, OtherPresses);
     Other->SetFocus();
     D.Press(Qt::Key_Return);
-    EXPECT_EQ(Other->Presses, 1);
-    EXPECT_EQ(D.Ok->Presses, 0);
+    EXPECT_EQ(OtherPresses, 1);
+    EXPECT_EQ(D.OkPresses, 0);
 }
 
 TEST(DialogKeys, TheFocusOnAWrappedQtWidgetCountsForTheControlAroundIt)
@@ -147,8 +157,8 @@ TEST(DialogKeys, TheFocusOnAWrappedQtWidgetCountsForTheControlAroundIt)
         D.Press(Qt::Key_A);
         D.Press(Qt::Key_Return);
         D.Press(Qt::Key_Escape);
-        EXPECT_EQ(D.Ok->Presses, Wants ? 0 : 1) << Wants;
-        EXPECT_EQ(D.Cancel->Presses, Wants ? 0 : 1) << Wants;
+        EXPECT_EQ(D.OkPresses, Wants ? 0 : 1) << Wants;
+        EXPECT_EQ(D.CancelPresses, Wants ? 0 : 1) << Wants;
         EXPECT_EQ(W->Edit->text().toStdString(), "a") << Wants;
     }
 }

@@ -194,6 +194,8 @@ protected:
     virtual void WndMessage(int Msg);
     // The 3-D look changed.
     virtual void CMCtl3DChanged() {}
+    // Color changed: set, or taken from the parent.
+    virtual void ColorChanged() {}
     // Erases the client area into DC before painting; return true when handled.
     virtual bool EraseBackground(TDeviceContext& DC);
 

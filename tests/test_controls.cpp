@@ -331,6 +331,16 @@ TEST(ControlColour, ChildrenTakeTheParentsColourWithoutTheirOwnSetter)
     EXPECT_EQ(Grandchild->Color(), clTeal);
     EXPECT_EQ(Child->SetterCalls, 0);
     EXPECT_TRUE(Child->ParentColor());
+    // A wrapped Qt widget shows the colour it takes, whether the parent's colour changes or
+    // the control starts taking it.
+    auto Base = [](TEdit* E) { return E->findChild<QLineEdit*>()->palette().color(QPalette::Base); };
+    auto* Follows = new TEdit(&Parent);
+    Follows->SetParentColor(true);
+    EXPECT_EQ(Base(Follows), QColor(0, 128, 128));
+    Parent.SetColor(clLime);
+    EXPECT_EQ(Base(Follows), QColor(0, 255, 0));
+    auto* Own = new TEdit(&Parent);
+    EXPECT_EQ(Base(Own), QColor(255, 255, 255)); // clWindow
 }
 
 namespace {

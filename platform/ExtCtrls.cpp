@@ -4,7 +4,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-#include "platform/Forms.h"
+#include "platform/ErrorReport.h"
 #include "platform/Picture.h"
 
 TTimer::TTimer(QObject* Owner) : QObject(Owner)

@@ -211,12 +211,31 @@ TEST(TabOrder, TabFollowsTheOrderAmongSiblingsAndSkipsControlsWithoutTabStop)
     EXPECT_EQ(Visited, (std::vector<QWidget*>{A, C, B}));
 }
 
-TEST(ClickFocus, APanelNeverTakesTheFocusOnAClickTheItemViewDoes)
+TEST(ClickFocus, PanelsLabelsAndPictureBoxesNeverTakeTheFocusOnAClickTheViewAndTheEditBoxDo)
 {
     Window W;
+    auto* Label = new TLabel(W.Bar);
+    Label->SetCaption("12 items");
+    Label->SetBounds(100, 5, 50, 15);
+    auto* Picture = new TImage(W.Bar);
+    Picture->SetBounds(300, 5, 40, 40);
+    auto* Edit = new TEdit(&W.Form);
+    Edit->SetBounds(250, 10, 100, 23);
+    for (QWidget* X : {static_cast<QWidget*>(Label), static_cast<QWidget*>(Picture), static_cast<QWidget*>(Edit)})
+        X->show();
     W.OnBar->SetFocus();
-    QTest::mouseClick(W.Bar, Qt::LeftButton, Qt::NoModifier, QPoint(200, 20));
-    EXPECT_EQ(W.Form.focusWidget(), W.OnBar);
-    QTest::mouseClick(W.View, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+    // Clicks land on the widget under the point, as the window system's do.
+    auto Click = [&](QPoint InForm) {
+        QWidget* Under = W.Form.childAt(InForm);
+        ASSERT_NE(Under, nullptr);
+        QTest::mouseClick(Under, Qt::LeftButton, Qt::NoModifier, Under->mapFrom(&W.Form, InForm));
+    };
+    for (const QPoint P : {QPoint(200, 270), QPoint(110, 260), QPoint(310, 270)}) {
+        Click(P);
+        EXPECT_EQ(W.Form.focusWidget(), W.OnBar) << P.x();
+    }
+    Click(QPoint(50, 50));
     EXPECT_EQ(W.Form.focusWidget(), W.View);
+    Click(QPoint(260, 20));
+    EXPECT_EQ(W.Form.focusWidget(), Edit->findChild<QLineEdit*>());
 }

@@ -171,6 +171,7 @@ void TfrmMain::CreateControls()
 
     // The view comes first when Tab walks the window, and has the focus at start.
     viewMain->SetTabOrder(0);
+    viewMain->SetTabStop(true);
     vpTop->SetTabOrder(1);
     vpBottom->SetTabOrder(2);
     viewMain->SetFocus();

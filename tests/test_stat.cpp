@@ -445,6 +445,12 @@ TEST(StatPaint, TheViewPaintsRowsThroughTheHandler)
     EXPECT_EQ(Out.Canvas().Pixel(Left + 296, Row(1) + 3), Colors.cLineHighLight);
     EXPECT_EQ(Out.Canvas().Pixel(Left + 296, Row(13) + 3), Colors.cLineHighLight);
     EXPECT_EQ(Out.Canvas().Pixel(Left + 296, Row(4) + 3), ColorToRGB(clWindow));
+    // The first shaded row is outlined in the background brush the view starts from, the later
+    // ones in the highlight the shaded row before them left on the brush.
+    EXPECT_EQ(Out.Canvas().Pixel(Left, Row(1)), ColorToRGB(clWindow));
+    EXPECT_EQ(Out.Canvas().Pixel(Left + 299, Row(1) + 16), ColorToRGB(clWindow));
+    EXPECT_EQ(Out.Canvas().Pixel(Left, Row(3)), Colors.cLineHighLight);
+    EXPECT_EQ(Out.Canvas().Pixel(Left + 299, Row(15) + 16), Colors.cLineHighLight);
     EXPECT_EQ(Out.Canvas().Pixel(Left + 150, Row(8) + 8), Separator);
     EXPECT_EQ(Out.Canvas().Pixel(Left + 150, Row(2) + 8), Separator);
     EXPECT_EQ(Out.Canvas().Pixel(Left + 150, Row(2)), Colors.cHot);

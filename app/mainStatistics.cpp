@@ -1,7 +1,4 @@
 // The statistics dialog on F8 and what the main window hands it.
-#include <QApplication>
-#include <QPointer>
-
 #include "app/main.h"
 #include "dialogs/formStat.h"
 
@@ -26,14 +23,7 @@ void TfrmMain::ShowStatistics()
     S.CacheSize = [this] { return CacheSize; };
     S.Colors = {cGSelectedStart, cGSelectedEnd, cGHotStart,  cGHotEnd,       cGDisabledStart, cGDisabledEnd,
                 cHot,            cSelected,     cDisabled,   cLineHighLight, cShadeSelect,    cShadeDisabled};
-    const QPointer<QWidget> Focus = QApplication::focusWidget();
-    {
-        // Freed when this scope ends, also when showing it throws.
-        auto Dialog = CreateForm<TfrmStat>(std::move(S));
-        Dialog->ShowModal();
-    }
-    // The modal loop does not hand the activation back to the window it came from.
-    activateWindow();
-    if (Focus)
-        Focus->setFocus();
+    // Freed when this scope ends, also when showing it throws.
+    auto Dialog = CreateForm<TfrmStat>(std::move(S));
+    Dialog->ShowModal();
 }

@@ -179,9 +179,16 @@ TEST(StatDialog, FormDescription)
     EXPECT_EQ(F->minimumSize(), F->maximumSize()) << "not resizable";
     EXPECT_EQ(F->Font().Name, "MS Shell Dlg 2");
     EXPECT_EQ(F->Font().Height, -11);
+    EXPECT_EQ(F->Color(), clBtnFace);
+    EXPECT_EQ(F->Left(), 329);
+    EXPECT_EQ(F->Top(), 116);
 
     TlumView* V = F->viewStat;
     EXPECT_EQ(V->BoundsRect(), Rect(0, 0, 313, 305));
+    EXPECT_EQ(V->Align(), alClient);
+    EXPECT_FALSE(V->ParentColor());
+    EXPECT_FALSE(V->ParentFont());
+    EXPECT_EQ(V->Color(), clWindow);
     EXPECT_TRUE(V->UseAsList());
     EXPECT_EQ(V->CellWidth(), 300); // list mode: the two columns together
     EXPECT_EQ(V->CellHeight(), 17);
@@ -202,7 +209,11 @@ TEST(StatDialog, FormDescription)
 
     EXPECT_EQ(F->pnlBottom->BoundsRect(), Rect(0, 305, 313, 348));
     EXPECT_EQ(F->pnlBottom->Color(), 0xF8F8F8);
+    EXPECT_EQ(F->pnlBottom->Align(), alBottom);
     EXPECT_EQ(F->pnlBottom->BevelOuter(), bvNone);
+    EXPECT_EQ(F->pnlBottom->BevelInner(), bvNone);
+    EXPECT_FALSE(F->pnlBottom->ParentBackground());
+    EXPECT_EQ(F->btnClose->ParentControl(), F->pnlBottom);
     EXPECT_EQ(F->btnClose->BoundsRect(), Rect(230, 10, 305, 35));
     EXPECT_EQ(F->btnClose->Caption(), "&Close");
     EXPECT_TRUE(F->btnClose->Default());
@@ -434,6 +445,12 @@ TEST(StatPaint, TheViewPaintsRowsThroughTheHandler)
     EXPECT_EQ(Out.Canvas().Pixel(Left + 296, Row(1) + 3), Colors.cLineHighLight);
     EXPECT_EQ(Out.Canvas().Pixel(Left + 296, Row(13) + 3), Colors.cLineHighLight);
     EXPECT_EQ(Out.Canvas().Pixel(Left + 296, Row(4) + 3), ColorToRGB(clWindow));
+    // The first shaded row is outlined in the background brush the view starts from, the later
+    // ones in the highlight the shaded row before them left on the brush.
+    EXPECT_EQ(Out.Canvas().Pixel(Left, Row(1)), ColorToRGB(clWindow));
+    EXPECT_EQ(Out.Canvas().Pixel(Left + 299, Row(1) + 16), ColorToRGB(clWindow));
+    EXPECT_EQ(Out.Canvas().Pixel(Left, Row(3)), Colors.cLineHighLight);
+    EXPECT_EQ(Out.Canvas().Pixel(Left + 299, Row(15) + 16), Colors.cLineHighLight);
     EXPECT_EQ(Out.Canvas().Pixel(Left + 150, Row(8) + 8), Separator);
     EXPECT_EQ(Out.Canvas().Pixel(Left + 150, Row(2) + 8), Separator);
     EXPECT_EQ(Out.Canvas().Pixel(Left + 150, Row(2)), Colors.cHot);

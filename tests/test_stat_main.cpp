@@ -111,6 +111,9 @@ TEST(StatisticsKey, F8WithAnEmptyCatalogueAndOtherKeysOpenNothing)
     bool Modal = false;
     QTimer::singleShot(0, [&] { Modal = QApplication::activeModalWidget() != nullptr; });
     QTest::keyClick(M.F->viewMain, Qt::Key_F8);
+    Word Key = VK_F8;
+    M.F->viewMainKeyDown(M.F->viewMain, Key, {});
+    EXPECT_EQ(Key, VK_F8) << "the key goes on unchanged";
     M.AddPicture("a.jpg", 5000);
     QTest::keyClick(M.F->viewMain, Qt::Key_F5);
     QTest::keyClick(M.F->viewMain, Qt::Key_F7);

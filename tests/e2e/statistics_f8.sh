@@ -42,9 +42,17 @@ kill "$PROGRAM_PID"; wait "$PROGRAM_PID" 2>/dev/null || true
 
 start_program "$WORK/photos"
 sleep 2
+# The import runs once the window is up, with the window disabled: on a busy machine the first
+# presses may come before it ends, so F8 is pressed again until the dialog shows.
+opens_on_f8() {
+  for _ in 1 2 3 4 5 6; do
+    press_in_view F8
+    find_dialog 20 && return 0
+  done
+  return 1
+}
 for key in Escape Return; do
-  press_in_view F8
-  check find_dialog
+  check opens_on_f8
   [ -n "${DIALOG:-}" ] || continue
   sleep 0.5
   geometry=$(xdotool getwindowgeometry "$DIALOG" | sed -n 's/.*Geometry: //p')

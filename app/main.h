@@ -17,6 +17,7 @@
 #include "platform/ImgList.h"
 #include "platform/StdCtrls.h"
 #include "platform/Streams.h"
+#include "platform/SysUtils.h" // FormatFileSize
 
 class TJPEGImage;
 
@@ -43,9 +44,6 @@ struct TThumbCacheItem {
     std::int32_t ThumbSize = 0;
     TBitmap* Bitmap = nullptr; // owned by the entry
 };
-
-// The byte-size text: "%.1f GB", "%.2f MB", "%.0f kB" or the digits and " byte".
-std::string FormatFileSize(Int64 Bytes);
 
 // Appends to List the full names of the ".jpg" files (any letter case, last extension only) in
 // Folder and below it, depth first: a folder's own files, in name order, before its sub-folders.
@@ -109,6 +107,10 @@ public:
     void editViewKeyPress(TObject* Sender, char32_t& Key);
     void editViewExit(TObject* Sender);
     void appMainDeactivate(TObject* Sender);
+    // F8 in the view opens the statistics dialog; the key goes on unchanged.
+    void viewMainKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+    // Shows the statistics dialog modally when the catalogue holds pictures, and frees it.
+    void ShowStatistics();
 
     // Beyond the form's own gestures: Ctrl+A, and folders or files dropped from a file manager.
     // Ctrl+A selects every cell, keeps the focused cell and rewrites the status line; true (and

@@ -1,30 +1,9 @@
 // The main window's life cycle: the catalogue, the colour set, the cache budget.
-#include <QLocale>
 #include <cmath>
 
 #include "app/main.h"
 #include "platform/JPEGImage.h"
 #include "platform/System.h"
-
-std::string FormatFileSize(Int64 Bytes)
-{
-    // Integer divisions pick the unit; the shown value is the count divided in floating point.
-    double Value;
-    int Decimals;
-    const char* Unit;
-    if (Bytes / 1073741824 > 0)
-        Value = static_cast<double>(Bytes) / 1073741824.0, Decimals = 1, Unit = " GB";
-    else if (Bytes / 1048576 > 0)
-        Value = static_cast<double>(Bytes) / 1048576.0, Decimals = 2, Unit = " MB";
-    else if (Bytes / 1024 > 0)
-        Value = static_cast<double>(Bytes) / 1024.0, Decimals = 0, Unit = " kB";
-    else
-        return std::to_string(Bytes) + " byte";
-    // Formatted without the locale, then given the locale's decimal separator.
-    QString Text = QString::number(Value, 'f', Decimals);
-    Text.replace('.', QLocale().decimalPoint());
-    return Text.toStdString() + Unit;
-}
 
 void TfrmMain::GenCellColors()
 {

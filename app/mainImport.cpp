@@ -61,7 +61,9 @@ void TfrmMain::AddFolder(const std::string& Folder)
         ShowMessage("Not a folder: " + DisplayText(Folder));
         return;
     }
-    CollectFiles(*FileList, Folder);
+    // A folder named relative to the working folder is catalogued under its full path, as a
+    // picked one is, so that its pictures still open once the working folder is another.
+    CollectFiles(*FileList, ExpandFileName(Folder));
     AddImages(*FileList);
 }
 

@@ -171,6 +171,7 @@ void TfrmMain::CreateControls()
 
     // The view comes first when Tab walks the window, and has the focus at start.
     viewMain->SetTabOrder(0);
+    viewMain->SetTabStop(true);
     vpTop->SetTabOrder(1);
     vpBottom->SetTabOrder(2);
     viewMain->SetFocus();
@@ -189,6 +190,7 @@ void TfrmMain::CreateControls()
     viewMain->SetOnMouseUp([this](TObject* S, TMouseButton B, TShiftState Sh, int X, int Y) { viewMainMouseUp(S, B, Sh, X, Y); });
     viewMain->SetOnMouseMove([this](TObject* S, TShiftState Sh, int X, int Y) { viewMainMouseMove(S, Sh, X, Y); });
     viewMain->OnClick = [this](TObject* S) { viewMainClick(S); };
+    viewMain->OnKeyDown = [this](TObject* S, Word& Key, TShiftState Sh) { viewMainKeyDown(S, Key, Sh); };
     viewMain->SetOnSelecting([this](TObject* S, int Count) { viewMainSelecting(S, Count); });
     viewMain->SetOnCellHit([this](TObject* S, TCanvas* C, int Idx, int x, int y, bool& Sel) { viewMainCellHit(S, C, Idx, x, y, Sel); });
     viewMain->SetOnCellPaint([this](TObject* S, TCanvas* C, TRect Cell, int IdxA, int Idx, TsvItemState St) {

@@ -30,3 +30,11 @@ std::vector<std::pair<std::string, std::string>> JpegSeeds()
         {"12-bit.jpg", Str(TwelveBit)},
     };
 }
+
+std::vector<std::string> JpegSeedBytes()
+{
+    std::vector<std::string> Seeds;
+    for (const auto& [Name, Bytes] : JpegSeeds())
+        Seeds.push_back(Bytes);
+    return Seeds;
+}

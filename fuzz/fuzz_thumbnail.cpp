@@ -64,10 +64,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     return 0;
 }
 
-std::vector<std::string> FuzzSeeds()
-{
-    std::vector<std::string> Seeds;
-    for (const auto& [Name, Bytes] : JpegSeeds())
-        Seeds.push_back(Bytes);
-    return Seeds;
-}
+std::vector<std::string> FuzzSeeds() { return JpegSeedBytes(); }

@@ -32,7 +32,8 @@ for t in $targets; do
   case $t in fuzz_jpeg|fuzz_thumbnail) cp -n "$build/seeds"/* "$corpus"/ ;; esac
   echo "fuzz: $t for $seconds s"
   # Each input may take the decoder's limits: up to a second or so and 1 GiB for one picture.
-  QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
+  # The font library keeps its cache for the life of the process, as in the tests.
+  QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
     "$build/fuzz/$t" "$corpus" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=3072 \
     -artifact_prefix="$build/artifacts/$t-" -print_final_stats=1 2> "$build/$t.log" \
     || { tail -n 60 "$build/$t.log"; echo "fuzz: $t failed"; exit 1; }

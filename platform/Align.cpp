@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/Controls.h"
-
 namespace {
 
 constexpr const char* AlignProp = "tAlign";
@@ -55,8 +53,8 @@ bool IsAligning(const QWidget* P) { return Listed(aligningParents, P); }
 // so the order in which a form sets sizes makes no difference.
 bool IsBeingBuilt(const QWidget* P)
 {
-    const auto* C = dynamic_cast<const TWinControl*>(P);
-    return C && C->Loading();
+    const auto* C = dynamic_cast<const TAlignHost*>(P);
+    return C && C->AlignBuilding();
 }
 
 void AlignPass(QWidget* Parent, TRect R, bool Measure);
@@ -87,10 +85,8 @@ TAlign WidgetAlign(const QWidget* W) { return static_cast<TAlign>(W->property(Al
 
 TRect WidgetClientRect(const QWidget* W)
 {
-    if (const auto* C = dynamic_cast<const TWinControl*>(W)) {
-        const int B = C->WindowEdgeWidth();
-        return Rect(B, B, B + C->ClientWidth(), B + C->ClientHeight());
-    }
+    if (const auto* C = dynamic_cast<const TAlignHost*>(W))
+        return C->AlignClientRect();
     return Rect(0, 0, W->width(), W->height());
 }
 

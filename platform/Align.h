@@ -6,6 +6,17 @@
 
 class QWidget;
 
+// What the engine asks of a widget that is one of the platform's controls; any other widget
+// has no border and is never being built.
+class TAlignHost {
+public:
+    virtual ~TAlignHost() = default;
+    // The client rectangle inside the border, in the widget's own pixels.
+    virtual TRect AlignClientRect() const = 0;
+    // True while the form is building the control: its size is not final yet.
+    virtual bool AlignBuilding() const = 0;
+};
+
 // The client rectangle of W in its own widget pixels: inside a control's border.
 TRect WidgetClientRect(const QWidget* W);
 TAlign WidgetAlign(const QWidget* W);

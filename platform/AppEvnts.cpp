@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent> // QApplicationStateChangeEvent
 
-#include "platform/Forms.h"
+#include "platform/ErrorReport.h"
 
 TApplicationEvents::TApplicationEvents(QObject* Owner) : QObject(Owner)
 {

@@ -4,7 +4,7 @@
 #include <QSlider>
 #include <algorithm>
 
-#include "platform/Forms.h"
+#include "platform/ErrorReport.h"
 
 // ---- TTrackBar ----
 

@@ -107,6 +107,7 @@ void TWinControl::SetColor(TColor C)
 {
     color_ = C;
     parentColor_ = false;
+    ColorChanged();
     PassColorToChildren();
     update();
 }
@@ -118,6 +119,7 @@ void TWinControl::PassColorToChildren()
     for (QObject* O : children())
         if (auto* Child = dynamic_cast<TWinControl*>(O); Child && Child->parentColor_) {
             Child->color_ = color_;
+            Child->ColorChanged();
             Child->update();
             Child->PassColorToChildren();
         }
@@ -139,8 +141,10 @@ void TWinControl::ApplyParentFontAndColor()
         font_ = P->Font();
         QWidget::setFont(font_.ToQFont());
     }
-    if (parentColor_)
+    if (parentColor_) {
         color_ = P->Color();
+        ColorChanged();
+    }
     update();
 }
 

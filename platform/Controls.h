@@ -52,7 +52,7 @@ public:
     virtual void Press() = 0;
 };
 
-class TWinControl : public QWidget, public TObject {
+class TWinControl : public QWidget, public TObject, public TAlignHost {
 public:
     explicit TWinControl(QWidget* Parent = nullptr);
     ~TWinControl() override;
@@ -194,6 +194,8 @@ protected:
     virtual void WndMessage(int Msg);
     // The 3-D look changed.
     virtual void CMCtl3DChanged() {}
+    // Color changed: set, or taken from the parent.
+    virtual void ColorChanged() {}
     // Erases the client area into DC before painting; return true when handled.
     virtual bool EraseBackground(TDeviceContext& DC);
 
@@ -226,6 +228,11 @@ protected:
     void MarkDestroying() { destroying_ = true; }
 
 private:
+    TRect AlignClientRect() const override
+    {
+        return Rect(borderWidth_, borderWidth_, borderWidth_ + ClientWidth(), borderWidth_ + ClientHeight());
+    }
+    bool AlignBuilding() const override { return loading_; }
     // Qt hands a key that a focused child left unused on to its parents; here only the
     // focused control sees a key, as on the original platform.
     bool KeyIsPassingBy() const;
@@ -236,13 +243,9 @@ private:
     bool KeyTakenByWindow(Word& Key, TShiftState Shift);
     void ApplyParentFontAndColor();
     void PassColorToChildren();
-    void StoreAnchorDistances();
 
     TAlign align_ = alNone;
     TAnchors anchors_ = akLeft | akTop;
-    // Distances to the parent's right and bottom client edges, for right/bottom anchors.
-    int anchorRight_ = 0;
-    int anchorBottom_ = 0;
     TFont font_;
     bool parentFont_ = true;
     TColor color_ = clBtnFace;
@@ -261,7 +264,6 @@ private:
     // The focus inside this control when it was disabled, and where Qt put it then.
     QPointer<QWidget> focusBeforeDisable_;
     QPointer<QWidget> focusAfterDisable_;
-    bool aligning_ = false;
 };
 
 // The window styles of a border: WS_BORDER for a single border, which new-style controls with

@@ -4,7 +4,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-#include "platform/Forms.h"
+#include "platform/ErrorReport.h"
 #include "platform/Picture.h"
 
 TTimer::TTimer(QObject* Owner) : QObject(Owner)
@@ -69,10 +69,9 @@ TScrollBar::TScrollBar(QWidget* Parent, TScrollBarKind Kind)
     ApplyToWidget();
     connect(this, &QAbstractSlider::actionTriggered, this, [this](int A) { Guarded([&] { OnAction(A); }); });
     connect(this, &QAbstractSlider::sliderReleased, this, [this] {
-        Guarded([&] {
-            Scroll(scPosition, position_);
-            Scroll(scEndScroll, position_);
-        });
+        // Two scroll messages: a handler that fails on the first still gets the second.
+        Guarded([&] { Scroll(scPosition, position_); });
+        Guarded([&] { Scroll(scEndScroll, position_); });
     });
 }
 
@@ -145,7 +144,9 @@ void TScrollBar::OnAction(int Action)
     default: return;
     }
     Pos = std::clamp(Pos, min_, MaxPosition());
-    Scroll(Code, Pos);
+    // The move and the end of the scroll are two messages: a handler that fails on the move
+    // still gets the end, and the widget keeps the bar's position either way.
+    Guarded([&] { Scroll(Code, Pos); });
     // The widget would apply its own step after this; keep the position the handler chose.
     setSliderPosition(position_);
     if (Code != scTrack)

@@ -3,6 +3,7 @@
 #include <QChar>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -157,6 +158,28 @@ std::string ExtractFileExt(const std::string& FileName)
     const std::string Name = ExtractFileName(FileName);
     const auto Dot = Name.rfind('.');
     return Dot == std::string::npos ? std::string() : Name.substr(Dot);
+}
+
+std::string ExpandFileName(const std::string& Path)
+{
+    if (!Path.empty() && Path.front() == '/')
+        return Path;
+    std::string Result;
+    if (char* Cwd = getcwd(nullptr, 0)) {
+        Result = Cwd;
+        std::free(Cwd);
+    }
+    std::size_t Start = 0;
+    while (Start <= Path.size()) {
+        const std::size_t End = std::min(Path.find('/', Start), Path.size());
+        const std::string Part = Path.substr(Start, End - Start);
+        if (!Part.empty() && Part != ".")
+            Result += "/" + Part;
+        Start = End + 1;
+    }
+    if (!Path.empty() && Path.back() == '/')
+        Result += "/";
+    return Result.empty() ? "/" : Result;
 }
 
 std::string IncludeTrailingPathDelimiter(const std::string& Path)

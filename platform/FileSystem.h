@@ -33,6 +33,9 @@ bool DirectoryExists(const std::string& Folder);
 std::string ExtractFilePath(const std::string& FileName);
 std::string ExtractFileName(const std::string& FileName);
 std::string ExtractFileExt(const std::string& FileName);
+// Path as an absolute one: a relative path is taken from the working folder, and "." parts are
+// dropped ("." alone gives the working folder). An absolute path comes back as it is.
+std::string ExpandFileName(const std::string& Path);
 // Appends "/" unless the path already ends with one.
 std::string IncludeTrailingPathDelimiter(const std::string& Path);
 

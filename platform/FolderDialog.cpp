@@ -17,8 +17,8 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include "platform/ErrorReport.h"
 #include "platform/FileSystem.h"
-#include "platform/Forms.h"
 
 namespace {
 

@@ -78,6 +78,14 @@ void TForm::DoDestroy()
 int TForm::ShowModal()
 {
     modalResult_ = mrNone;
+    // The window that was active gets the activation back afterwards, so that its focused
+    // control has the keys again; the window system need not give it back to a window that
+    // the dialog is no transient of.
+    const QPointer<QWidget> Previous = QApplication::activeWindow();
+    auto Reactivate = [&Previous] {
+        if (Previous && Previous->isVisible())
+            Previous->activateWindow();
+    };
     setWindowModality(Qt::ApplicationModal);
     show();
     const QPointer<TForm> Self(this);
@@ -85,11 +93,14 @@ int TForm::ShowModal()
     modal_ = &Modal;
     Modal.Loop.exec();
     // A form freed meanwhile left its result in Modal.
-    if (!Self)
+    if (!Self) {
+        Reactivate();
         return Modal.Result;
+    }
     modal_ = nullptr;
     hide();
     setWindowModality(Qt::NonModal);
+    Reactivate();
     return modalResult_ == mrNone ? mrCancel : modalResult_;
 }
 

@@ -38,7 +38,8 @@ public:
     void Close() { close(); }
     // Shows the form modally and returns its ModalResult once a non-zero result ends the loop;
     // closing the form ends it with mrCancel. A form freed while it is shown ends the loop with
-    // the result it had (mrCancel for none).
+    // the result it had (mrCancel for none). The window that was active before is activated
+    // again afterwards.
     int ShowModal();
     int ModalResult() const { return modalResult_; }
     // A non-zero result ends the form's modal loop.

@@ -242,12 +242,6 @@ void TEdit::SelectAll() { edit_->selectAll(); }
 
 bool TEdit::WantsKey(Word, TShiftState) const { return true; }
 
-void TEdit::SetColor(TColor C)
-{
-    TWidgetControl::SetColor(C);
-    ApplyColors();
-}
-
 void TEdit::ApplyColors()
 {
     TWidgetControl::ApplyColors();

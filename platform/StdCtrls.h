@@ -90,9 +90,8 @@ private:
 // when the focus moves to another control.
 class TEdit : public TWidgetControl {
 public:
+    // Color is the background; clWindow by default.
     explicit TEdit(QWidget* Parent = nullptr);
-    // The background; clWindow by default.
-    void SetColor(TColor C) override;
     std::string Text() const;
     void SetText(const std::string& T);
     void SelectAll();

@@ -4,7 +4,7 @@
 #include <QFocusEvent>
 #include <QPalette>
 
-#include "platform/Forms.h"
+#include "platform/ErrorReport.h"
 
 namespace {
 

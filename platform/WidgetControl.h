@@ -16,6 +16,7 @@ protected:
     QWidget* Inner() const { return inner_; }
     // Gives the inner widget the font colour; controls with more colours extend it.
     virtual void ApplyColors();
+    void ColorChanged() override { ApplyColors(); }
     // Focus policy for the control and its widget together.
     void SetFocusPolicyBoth(Qt::FocusPolicy P);
 

@@ -1,6 +1,9 @@
 // Qt input reaching the control hooks as the program's controls expect it.
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QSlider>
 #include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QTimer>
@@ -11,6 +14,8 @@
 #include "platform/Exceptions.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
+#include "platform/ComCtrls.h"
+#include "platform/StdCtrls.h"
 
 // Readable rectangles in failure messages.
 void PrintTo(const TRect& R, std::ostream* Os) { *Os << "(" << R.Left << "," << R.Top << "," << R.Right << "," << R.Bottom << ")"; }
@@ -326,6 +331,16 @@ TEST(ControlColour, ChildrenTakeTheParentsColourWithoutTheirOwnSetter)
     EXPECT_EQ(Grandchild->Color(), clTeal);
     EXPECT_EQ(Child->SetterCalls, 0);
     EXPECT_TRUE(Child->ParentColor());
+    // A wrapped Qt widget shows the colour it takes, whether the parent's colour changes or
+    // the control starts taking it.
+    auto Base = [](TEdit* E) { return E->findChild<QLineEdit*>()->palette().color(QPalette::Base); };
+    auto* Follows = new TEdit(&Parent);
+    Follows->SetParentColor(true);
+    EXPECT_EQ(Base(Follows), QColor(0, 128, 128));
+    Parent.SetColor(clLime);
+    EXPECT_EQ(Base(Follows), QColor(0, 255, 0));
+    auto* Own = new TEdit(&Parent);
+    EXPECT_EQ(Base(Own), QColor(255, 255, 255)); // clWindow
 }
 
 namespace {
@@ -455,14 +470,32 @@ TEST(ControlFaults, AnExceptionInAHandlerThatQtSignalsRunsIsReportedNotThrownThr
     Bar.SetParams(0, 0, 100);
     Bar.OnScroll = [](TObject*, TScrollCode, int&) { throw Exception("scroll"); };
     Bar.triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(Bar.value(), Bar.Position());
     TTimer Timer;
     Timer.SetInterval(1);
     Timer.OnTimer = [&](TObject*) {
         Timer.SetEnabled(false);
         throw Exception("timer");
     };
-    QTRY_COMPARE(Shown.size(), std::size_t(3));
+    // The standard controls' own signals: a button's click, a check box's click by mouse and
+    // by key, a track bar moved by the user.
+    TForm Form;
+    auto* Button = new TButton(&Form);
+    Button->OnClick = [](TObject*) { throw Exception("button"); };
+    auto* Check = new TCheckBox(&Form);
+    Check->SetBounds(0, 30, 65, 17);
+    Check->OnClick = [](TObject*) { throw Exception("check"); };
+    auto* Track = new TTrackBar(&Form);
+    Track->OnChange = [](TObject*) { throw Exception("track"); };
+    Form.show();
+    QTest::mouseClick(Button->findChild<QPushButton*>(), Qt::LeftButton);
+    auto* Box = Check->findChild<QCheckBox*>();
+    QTest::mouseClick(Box, Qt::LeftButton, Qt::NoModifier, QPoint(5, 8));
+    QTest::keyClick(Box, Qt::Key_Space);
+    Track->findChild<QSlider*>()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    // QTest's own checks would end the test silently here; gtest has to see the wait fail.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Shown.size() >= 7; }, 5000));
     SetMessageBoxHandler(nullptr);
     // The bar's action and the end of the scroll each report once.
-    EXPECT_EQ(Shown, (std::vector<std::string>{"scroll", "scroll", "timer"}));
+    EXPECT_EQ(Shown, (std::vector<std::string>{"scroll", "scroll", "button", "check", "check", "track", "timer"}));
 }

@@ -19,6 +19,7 @@
 #include "platform/JPEGImage.h"
 #include "platform/Picture.h"
 #include "platform/Streams.h"
+#include "tests/support/BitmapCompare.h"
 #include "tests/support/JpegFixtures.h"
 
 namespace {
@@ -311,16 +312,6 @@ int RedCorner(const TBitmap& B)
             Best = Corner, BestRedness = Redness;
     }
     return Best;
-}
-
-bool SamePixels(const TBitmap& A, const TBitmap& B)
-{
-    if (A.Width() != B.Width() || A.Height() != B.Height())
-        return false;
-    for (int y = 0; y < A.Height(); ++y)
-        if (std::memcmp(A.ScanLine(y), B.ScanLine(y), static_cast<size_t>(A.Width()) * 3) != 0)
-            return false;
-    return true;
 }
 
 class UprightPhoto : public ::testing::Test {

@@ -218,6 +218,14 @@ TEST(FileSystem, PathParts)
         EXPECT_EQ(ExtractFileExt(C.Name), C.Ext);
         EXPECT_EQ(ExtractFilePath(C.Name) + ExtractFileName(C.Name), C.Name);
     }
+    // Relative paths are taken from the working folder.
+    char* Cwd = getcwd(nullptr, 0);
+    const std::string Here = Cwd;
+    std::free(Cwd);
+    EXPECT_EQ(ExpandFileName("/a/./b"), "/a/./b");
+    EXPECT_EQ(ExpandFileName("."), Here);
+    EXPECT_EQ(ExpandFileName("./pics/"), Here + "/pics/");
+    EXPECT_EQ(ExpandFileName("pics/./caf\xe9"), Here + "/pics/caf\xe9");
     EXPECT_EQ(IncludeTrailingPathDelimiter("/a/b"), "/a/b/");
     EXPECT_EQ(IncludeTrailingPathDelimiter("/a/b/"), "/a/b/");
     EXPECT_EQ(IncludeTrailingPathDelimiter(""), "/");

@@ -8,6 +8,7 @@
 #include "controls/lumView.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
+#include "platform/StdCtrls.h"
 #include "tests/support/DialogButton.h"
 
 namespace {
@@ -63,16 +64,25 @@ TEST(FocusFaults, TheFocusComesBackWhenADisabledWindowIsEnabledAgain)
 
 namespace {
 
-// A dialog: the item view above a bar with a default and a cancel button.
+// A push button on Parent that counts its presses.
+TButton* CountingButton(TWinControl* Parent, int Left, int& Presses)
+{
+    auto* B = new TButton(Parent);
+    B->SetBounds(Left, 10, 75, 25);
+    B->OnClick = [&Presses](TObject*) { ++Presses; };
+    B->show();
+    return B;
+}
+
+// A dialog: the item view above a bar with a default and a cancel push button.
 struct Dialog : Window {
-    TTestButton* Ok = new TTestButton(Bar, true, false, mrOk);
-    TTestButton* Cancel = new TTestButton(Bar, false, true, mrCancel);
+    int OkPresses = 0, CancelPresses = 0;
+    TButton* Ok = CountingButton(Bar, 200, OkPresses);
+    TButton* Cancel = CountingButton(Bar, 300, CancelPresses);
     Dialog()
     {
-        Ok->SetBounds(200, 10, 75, 25);
-        Cancel->SetBounds(300, 10, 75, 25);
-        Ok->show();
-        Cancel->show();
+        Ok->SetDefault(true);
+        Cancel->SetCancel(true);
     }
 };
 
@@ -115,12 +125,12 @@ TEST(DialogKeys, EnterAndEscapeGoToTheButtonsUnlessTheFocusedControlAsksForThem)
     };
     for (const Case& C : Cases) {
         Dialog D;
-        D.Ok->Default = C.HasDefault;
+        D.Ok->SetDefault(C.HasDefault);
         D.Cancel->SetEnabled(C.CancelEnabled);
         D.View->SetFocus();
         D.Press(C.Key, C.Mods);
-        EXPECT_EQ(D.Ok->Presses, C.OkPresses) << C.Name;
-        EXPECT_EQ(D.Cancel->Presses, C.CancelPresses) << C.Name;
+        EXPECT_EQ(D.OkPresses, C.OkPresses) << C.Name;
+        EXPECT_EQ(D.CancelPresses, C.CancelPresses) << C.Name;
         EXPECT_EQ(D.ViewKeys, C.ViewKeys) << C.Name;
     }
 }
@@ -128,12 +138,12 @@ TEST(DialogKeys, EnterAndEscapeGoToTheButtonsUnlessTheFocusedControlAsksForThem)
 TEST(DialogKeys, AFocusedButtonTakesEnterItself)
 {
     Dialog D;
-    auto* Other = new TTestButton(D.Bar);
-    Other->show();
+    int OtherPresses = 0;
+    TButton* Other = CountingButton(D.Bar, 100, OtherPresses);
     Other->SetFocus();
     D.Press(Qt::Key_Return);
-    EXPECT_EQ(Other->Presses, 1);
-    EXPECT_EQ(D.Ok->Presses, 0);
+    EXPECT_EQ(OtherPresses, 1);
+    EXPECT_EQ(D.OkPresses, 0);
 }
 
 TEST(DialogKeys, TheFocusOnAWrappedQtWidgetCountsForTheControlAroundIt)
@@ -147,8 +157,8 @@ TEST(DialogKeys, TheFocusOnAWrappedQtWidgetCountsForTheControlAroundIt)
         D.Press(Qt::Key_A);
         D.Press(Qt::Key_Return);
         D.Press(Qt::Key_Escape);
-        EXPECT_EQ(D.Ok->Presses, Wants ? 0 : 1) << Wants;
-        EXPECT_EQ(D.Cancel->Presses, Wants ? 0 : 1) << Wants;
+        EXPECT_EQ(D.OkPresses, Wants ? 0 : 1) << Wants;
+        EXPECT_EQ(D.CancelPresses, Wants ? 0 : 1) << Wants;
         EXPECT_EQ(W->Edit->text().toStdString(), "a") << Wants;
     }
 }
@@ -201,12 +211,31 @@ TEST(TabOrder, TabFollowsTheOrderAmongSiblingsAndSkipsControlsWithoutTabStop)
     EXPECT_EQ(Visited, (std::vector<QWidget*>{A, C, B}));
 }
 
-TEST(ClickFocus, APanelNeverTakesTheFocusOnAClickTheItemViewDoes)
+TEST(ClickFocus, PanelsLabelsAndPictureBoxesNeverTakeTheFocusOnAClickTheViewAndTheEditBoxDo)
 {
     Window W;
+    auto* Label = new TLabel(W.Bar);
+    Label->SetCaption("12 items");
+    Label->SetBounds(100, 5, 50, 15);
+    auto* Picture = new TImage(W.Bar);
+    Picture->SetBounds(300, 5, 40, 40);
+    auto* Edit = new TEdit(&W.Form);
+    Edit->SetBounds(250, 10, 100, 23);
+    for (QWidget* X : {static_cast<QWidget*>(Label), static_cast<QWidget*>(Picture), static_cast<QWidget*>(Edit)})
+        X->show();
     W.OnBar->SetFocus();
-    QTest::mouseClick(W.Bar, Qt::LeftButton, Qt::NoModifier, QPoint(200, 20));
-    EXPECT_EQ(W.Form.focusWidget(), W.OnBar);
-    QTest::mouseClick(W.View, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+    // Clicks land on the widget under the point, as the window system's do.
+    auto Click = [&](QPoint InForm) {
+        QWidget* Under = W.Form.childAt(InForm);
+        ASSERT_NE(Under, nullptr);
+        QTest::mouseClick(Under, Qt::LeftButton, Qt::NoModifier, Under->mapFrom(&W.Form, InForm));
+    };
+    for (const QPoint P : {QPoint(200, 270), QPoint(110, 260), QPoint(310, 270)}) {
+        Click(P);
+        EXPECT_EQ(W.Form.focusWidget(), W.OnBar) << P.x();
+    }
+    Click(QPoint(50, 50));
     EXPECT_EQ(W.Form.focusWidget(), W.View);
+    Click(QPoint(260, 20));
+    EXPECT_EQ(W.Form.focusWidget(), Edit->findChild<QLineEdit*>());
 }

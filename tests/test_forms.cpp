@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QScreen>
 #include <QPointer>
+#include <QPushButton>
 #include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QTimer>
@@ -11,7 +12,7 @@
 
 #include "controls/lumView.h"
 #include "platform/Forms.h"
-#include "tests/support/DialogButton.h"
+#include "platform/StdCtrls.h"
 
 TEST(FormFaults, AFormFreedWhileItsModalLoopRunsIsNotTouchedAfterwards)
 {
@@ -27,18 +28,27 @@ TEST(FormFaults, AFormFreedWhileItsModalLoopRunsIsNotTouchedAfterwards)
 
 namespace {
 
-// A modal dialog with an item view and a default and a cancel button.
+// A modal dialog with an item view and a default and a cancel push button.
 struct Dialog : TForm {
     TlumView* View = new TlumView(this);
-    TTestButton* Ok = new TTestButton(this, true, false, mrOk);
-    TTestButton* Cancel = new TTestButton(this, false, true, mrCancel);
+    TButton* Ok = new TButton(this);
+    TButton* Cancel = new TButton(this);
+    std::vector<std::string> Clicks;
     Dialog()
     {
         SetBorderStyle(TFormBorderStyle::bsDialog);
         SetClientSize(313, 348);
         View->SetBounds(0, 0, 313, 305);
         Ok->SetBounds(150, 315, 75, 25);
+        Ok->SetCaption("OK");
+        Ok->SetDefault(true);
+        Ok->SetModalResult(mrOk);
+        Ok->OnClick = [this](TObject*) { Clicks.push_back("ok"); };
         Cancel->SetBounds(230, 315, 75, 25);
+        Cancel->SetCaption("&Cancel");
+        Cancel->SetCancel(true);
+        Cancel->SetModalResult(mrCancel);
+        Cancel->OnClick = [this](TObject*) { Clicks.push_back("cancel"); };
     }
 };
 
@@ -46,23 +56,53 @@ struct Dialog : TForm {
 
 TEST(Forms, ShowModalEndsWithTheResultOfTheButtonThatEndedIt)
 {
-    enum How { EnterKey, EscapeKey, ClickOk, CloseBox };
-    const std::pair<How, int> Cases[] = {{EnterKey, mrOk}, {EscapeKey, mrCancel}, {ClickOk, mrOk}, {CloseBox, mrCancel}};
-    for (const auto& [Way, Result] : Cases) {
+    enum How { EnterKey, EscapeKey, Accelerator, ClickOk, CloseBox };
+    struct Case {
+        How Way;
+        // One "&Close" button that is default and cancel button at once, as a figures window has.
+        bool OneButton;
+        int Result;
+        std::vector<std::string> Clicks;
+    };
+    const Case Cases[] = {
+        {EnterKey, false, mrOk, {"ok"}},         {EscapeKey, false, mrCancel, {"cancel"}},
+        {Accelerator, false, mrCancel, {"cancel"}}, {ClickOk, false, mrOk, {"ok"}},
+        {CloseBox, false, mrCancel, {}},         {EnterKey, true, mrOk, {"ok"}},
+        {EscapeKey, true, mrOk, {"ok"}},
+    };
+    // The window that was active before the dialog gets the activation back, with its focus.
+    TForm Main;
+    SetMainForm(&Main);
+    auto* MainView = new TlumView(&Main);
+    Main.show();
+    Main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main));
+    MainView->SetFocus();
+    for (const Case& C : Cases) {
         auto D = CreateForm<Dialog>();
-        QTimer::singleShot(0, [&, Way] {
+        if (C.OneButton) {
+            D->Ok->SetCaption("&Close");
+            D->Ok->SetCancel(true);
+            D->Cancel->SetVisible(false);
+        }
+        QTimer::singleShot(0, [&] {
             D->View->SetFocus();
-            switch (Way) {
+            switch (C.Way) {
             case EnterKey: QTest::keyClick(D->windowHandle(), Qt::Key_Return); break;
             case EscapeKey: QTest::keyClick(D->windowHandle(), Qt::Key_Escape); break;
-            case ClickOk: QTest::mouseClick(D->Ok, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5)); break;
+            case Accelerator: QTest::keyClick(D->windowHandle(), Qt::Key_C, Qt::AltModifier); break;
+            case ClickOk: QTest::mouseClick(D->Ok->findChild<QPushButton*>(), Qt::LeftButton); break;
             case CloseBox: D->windowHandle()->close(); break;
             }
         });
-        EXPECT_EQ(D->ShowModal(), Result) << Way;
-        EXPECT_EQ(D->ModalResult(), Result) << Way;
-        EXPECT_FALSE(D->isVisible()) << Way;
+        EXPECT_EQ(D->ShowModal(), C.Result) << C.Way << C.OneButton;
+        EXPECT_EQ(D->ModalResult(), C.Result) << C.Way << C.OneButton;
+        EXPECT_EQ(D->Clicks, C.Clicks) << C.Way << C.OneButton;
+        EXPECT_FALSE(D->isVisible()) << C.Way << C.OneButton;
+        // The window system's activation arrives as an event.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == MainView; }, 1000)) << C.Way << C.OneButton;
     }
+    SetMainForm(nullptr);
 }
 
 TEST(Forms, ADialogBorderKeepsItsSizeAndHasNoMaximiseButton)

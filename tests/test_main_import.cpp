@@ -2,9 +2,11 @@
 // record holds, the progress bar, the error paths and the folders named on the command line.
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -17,13 +19,16 @@ namespace fs = std::filesystem;
 TEST(CollectFiles, TakesJpgFilesDepthFirstAndSkipsDotFolders)
 {
     TMainWindow M;
-    for (const char* Name : {"B.JPG", "a.jpg", "c.jpeg", "a.jpg.bak", "x.Jpg", ".thumbs/d.jpg", "sub/e.jpg", "sub/deep/f.jpg", "Sub2/g.jpg"})
+    for (const char* Name : {"B.JPG", "a.jpg", "c.jpeg", "a.jpg.bak", "x.Jpg", ".h.jpg", ".thumbs/d.jpg", "sub/e.jpg", "sub/deep/f.jpg", "Sub2/g.jpg"})
         M.Jpeg(Name);
+    // A link to a folder is not walked; a link to a file is a file.
     fs::create_directory_symlink(M.Dir.File("sub"), M.Dir.File("link"));
+    fs::create_symlink(M.Dir.File("a.jpg"), M.Dir.File("l.jpg"));
     std::vector<std::string> List;
     CollectFiles(List, M.Dir.Path());
     const std::string D = M.Dir.Path() + "/";
-    EXPECT_EQ(List, (std::vector<std::string>{D + "a.jpg", D + "B.JPG", D + "x.Jpg", D + "sub/e.jpg", D + "sub/deep/f.jpg", D + "Sub2/g.jpg"}));
+    EXPECT_EQ(List, (std::vector<std::string>{D + ".h.jpg", D + "a.jpg", D + "B.JPG", D + "l.jpg", D + "x.Jpg", D + "sub/e.jpg",
+                                              D + "sub/deep/f.jpg", D + "Sub2/g.jpg"}));
     // A folder given with its final "/" gives the same names.
     std::vector<std::string> Again;
     CollectFiles(Again, D);
@@ -39,10 +44,16 @@ TEST(AddImages, CataloguesEveryPictureOfThePickedFolder)
     M.Jpeg("sub/e.jpg", 20, 10);
     WriteFile(M.Dir.File("x.jpg"), TBytes{'n', 'o', 't', ' ', 'a', ' ', 'j', 'p', 'e', 'g'});
     ASSERT_EQ(mkfifo(M.Dir.File("p.jpg").c_str(), 0600), 0);
+    // Written at an odd second: the record keeps the even local second before it.
+    const std::time_t Written = 1623760497;
+    const timespec Times[2] = {{Written, 0}, {Written, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, M.Dir.File("a.jpg").c_str(), Times, 0), 0);
 
     M.AddThroughButton(M.Dir.Path());
 
     EXPECT_EQ(M.PickerTitles, std::vector<std::string>{"Add images folder"});
+    EXPECT_EQ(M.PickerFlags, 0x0241u);
+    EXPECT_FALSE(M.PickerCallback);
     EXPECT_EQ(M.Names(), (std::vector<std::string>{"a.jpg", "B.JPG", "e.jpg"}));
     EXPECT_EQ(M.Messages, std::vector<std::string>{"An error occured when dealing with: " + M.Dir.File("x.jpg")});
     const std::string D = M.Dir.Path() + "/";
@@ -54,9 +65,11 @@ TEST(AddImages, CataloguesEveryPictureOfThePickedFolder)
     EXPECT_EQ(A.ThumbWidth, 127);
     EXPECT_EQ(A.ThumbHeight, 255);
     EXPECT_EQ(A.Size, static_cast<std::int32_t>(fs::file_size(M.Dir.File("a.jpg"))));
-    TSearchRec Rec;
-    ASSERT_TRUE(FindFile(M.Dir.File("a.jpg"), Rec));
-    EXPECT_EQ(A.Modified, Rec.Time);
+    std::tm Local{};
+    localtime_r(&Written, &Local);
+    const std::int64_t LocalSeconds = Written + Local.tm_gmtoff;
+    const double Expected = 25569.0 + static_cast<double>(LocalSeconds - ((LocalSeconds % 2) + 2) % 2) / 86400.0;
+    EXPECT_NEAR(A.Modified, Expected, 0.001 / 86400) << "days since 1899-12-30, local time";
     EXPECT_EQ(A.Rating, 0);
     EXPECT_FALSE(A.Checked);
     ASSERT_NE(A.Image, nullptr);
@@ -98,30 +111,36 @@ TEST(AddImages, FoldersDifferingInCaseAreTwoFolders)
 
 TEST(AddImages, ProgressRunsOnceAcrossTheFilesAndTheBarHidesAfter)
 {
-    TMainWindow M;
-    M.Jpeg("1.jpg");
-    M.Jpeg("2.jpg");
-    M.Jpeg("3.jpg");
-    // Samples the bar whenever the import lets messages through.
-    std::vector<int> Shown;
-    std::vector<bool> Enabled;
-    QTimer Probe;
-    Probe.setInterval(0);
-    QObject::connect(&Probe, &QTimer::timeout, [&] {
-        if (!M.F->proMain->Visible())
-            return;
-        Enabled.push_back(M.F->isEnabled());
-        if (Shown.empty() || Shown.back() != M.F->proMain->Position())
-            Shown.push_back(M.F->proMain->Position());
-    });
-    Probe.start();
-    M.AddThroughButton(M.Dir.Path());
-    Probe.stop();
-    EXPECT_EQ(Shown, (std::vector<int>{0, 33, 66}));
-    ASSERT_FALSE(Enabled.empty());
-    EXPECT_EQ(std::count(Enabled.begin(), Enabled.end(), true), 0);
-    EXPECT_FALSE(M.F->proMain->Visible());
-    EXPECT_TRUE(M.F->isEnabled());
+    // The step is a single-precision 100 / n, so with 6 files the fourth shows 49, not 50.
+    const struct {
+        int Files;
+        std::vector<int> Shown;
+    } Cases[] = {{1, {0}}, {3, {0, 33, 66}}, {6, {0, 16, 33, 49, 66, 83}}};
+    for (const auto& C : Cases) {
+        TMainWindow M;
+        for (int I = 0; I < C.Files; ++I)
+            M.Jpeg(std::to_string(I) + ".jpg");
+        // Samples the bar whenever the import lets messages through.
+        std::vector<int> Shown;
+        std::vector<bool> Enabled;
+        QTimer Probe;
+        Probe.setInterval(0);
+        QObject::connect(&Probe, &QTimer::timeout, [&] {
+            if (!M.F->proMain->Visible())
+                return;
+            Enabled.push_back(M.F->isEnabled());
+            if (Shown.empty() || Shown.back() != M.F->proMain->Position())
+                Shown.push_back(M.F->proMain->Position());
+        });
+        Probe.start();
+        M.AddThroughButton(M.Dir.Path());
+        Probe.stop();
+        EXPECT_EQ(Shown, C.Shown) << C.Files << " files";
+        ASSERT_FALSE(Enabled.empty());
+        EXPECT_EQ(std::count(Enabled.begin(), Enabled.end(), true), 0);
+        EXPECT_FALSE(M.F->proMain->Visible());
+        EXPECT_TRUE(M.F->isEnabled());
+    }
 }
 
 TEST(AddImages, ACancelledPickChangesNothing)

@@ -22,7 +22,14 @@ TEST(Layout, TheControlsOfTheWindow)
     EXPECT_EQ(F.vpBackground->Picture()->Width(), 160);
     EXPECT_EQ(F.vpBackground->Picture()->Height(), 160);
     EXPECT_EQ(F.vpBackground->Frames(), 0);
+    EXPECT_EQ(F.vpBackground->Color1(), clWhite);
     EXPECT_EQ(F.vpBackground->Color2(), 0x80FC7C);
+    EXPECT_EQ(F.vpBackground->Color3(), 0xC08000);
+    EXPECT_EQ(F.vpBackground->Color4(), clTeal);
+    EXPECT_EQ(F.vpBackground->ColorFrame(), clGreen);
+    EXPECT_EQ(F.vpBackground->BevelInner(), bvNone);
+    EXPECT_EQ(F.vpBackground->BevelOuter(), bvNone);
+    EXPECT_FALSE(F.vpBackground->ParentBackground());
     for (auto [Bar, Top, Frame] : {std::tuple{F.vpTop, 0, TFrameOptions(frBottom)}, {F.vpBottom, 535, TFrameOptions(frTop)}}) {
         EXPECT_EQ(Bar->ParentControl(), F.vpBackground);
         EXPECT_EQ(Bar->BoundsRect(), Rect(0, Top, 718, Top + 41));
@@ -30,7 +37,10 @@ TEST(Layout, TheControlsOfTheWindow)
         EXPECT_EQ(Bar->Opacity(), 127);
         EXPECT_EQ(Bar->Frames(), Frame);
         EXPECT_EQ(Bar->ColorFrame(), clGray);
+        EXPECT_EQ(Bar->Color1(), clWhite);
         EXPECT_EQ(Bar->Color2(), clSilver);
+        EXPECT_EQ(Bar->Color3(), clYellow);
+        EXPECT_EQ(Bar->Color4(), clTeal);
     }
     EXPECT_EQ(F.labText->ParentControl(), F.vpTop);
     EXPECT_EQ(F.labText->Caption(), "Select a folder with  jpeg pictures");
@@ -42,6 +52,10 @@ TEST(Layout, TheControlsOfTheWindow)
     EXPECT_EQ(F.chkRating->BoundsRect(), Rect(564, 13, 629, 30));
     EXPECT_EQ(F.chkRating->Caption(), "Rating");
     EXPECT_FALSE(F.chkRating->Checked());
+    EXPECT_EQ(F.chkRating->Anchors(), akTop | akRight);
+    EXPECT_EQ(F.btnAdd->Anchors(), akTop | akRight);
+    EXPECT_EQ(F.tbSize->Anchors(), akRight | akBottom);
+    EXPECT_TRUE(F.chkRating->OnClick && F.btnAdd->OnClick && F.tbSize->OnChange);
     EXPECT_EQ(F.btnAdd->BoundsRect(), Rect(635, 9, 710, 34));
     EXPECT_EQ(F.btnAdd->Caption(), "Add...");
     EXPECT_EQ(F.proMain->ParentControl(), F.vpBottom);
@@ -50,6 +64,7 @@ TEST(Layout, TheControlsOfTheWindow)
     EXPECT_FALSE(F.proMain->Visible());
     EXPECT_EQ(F.labInfo->Left(), 8);
     EXPECT_EQ(F.labInfo->Top(), 22);
+    EXPECT_EQ(F.labInfo->Font().Name, "Segoe UI");
     EXPECT_EQ(F.labInfo->Font().Height, -12);
     EXPECT_EQ(F.labInfo->Font().Color, clGray);
     EXPECT_EQ(F.tbSize->BoundsRect(), Rect(581, 10, 710, 38));
@@ -61,6 +76,9 @@ TEST(Layout, TheControlsOfTheWindow)
 
     TlumView& V = *F.viewMain;
     EXPECT_EQ(V.BoundsRect(), Rect(0, 41, 337, 535));
+    EXPECT_EQ(V.Align(), alLeft);
+    EXPECT_TRUE(V.OnResize() && V.OnMouseDown() && V.OnMouseUp() && V.OnMouseMove() && V.OnClick && V.OnSelecting() &&
+                V.OnCellHit() && V.OnCellPaint());
     EXPECT_TRUE(V.MultipleSelection() && V.HotTracking() && V.PaintGrid() && V.Transparent() && V.CellAutoAdj() &&
                 V.CenterView() && V.ItemDragging() && V.ShowHint());
     EXPECT_EQ(V.BorderStyle(), bsNone);
@@ -74,12 +92,16 @@ TEST(Layout, TheControlsOfTheWindow)
     EXPECT_EQ(V.CellHeight(), 295);
     EXPECT_FALSE(V.CellSelect());
     EXPECT_EQ(V.TabOrder(), 0);
+    EXPECT_TRUE(V.TabStop());
     EXPECT_TRUE(V.Focused());
     EXPECT_TRUE(V.OnKeyDown); // Ctrl+A; the statistics key is bound elsewhere
 
     EXPECT_EQ(F.editView->ParentControl(), &V);
     EXPECT_EQ(F.editView->BoundsRect(), Rect(3, 6, 130, 29));
     EXPECT_FALSE(F.editView->Visible());
+    EXPECT_EQ(F.editView->Font().Name, "Segoe UI");
+    EXPECT_EQ(F.editView->Font().Height, -12);
+    EXPECT_TRUE(F.editView->OnKeyDown && F.editView->OnKeyPress && F.editView->OnExit);
     EXPECT_EQ(F.splView->BoundsRect(), Rect(337, 41, 339, 535));
     EXPECT_EQ(F.splView->Color(), clWhite);
     EXPECT_EQ(F.imgView->BoundsRect(), Rect(339, 41, 718, 535));
@@ -88,6 +110,26 @@ TEST(Layout, TheControlsOfTheWindow)
     EXPECT_EQ(F.ilStars->Width(), 16);
     EXPECT_EQ(F.ilStars->Height(), 16);
     EXPECT_TRUE(F.appMain->OnDeactivate);
+}
+
+TEST(Layout, TabWalksFromTheViewThroughTheBarsAndBack)
+{
+    TMainWindow M;
+    TfrmMain& F = *M.F;
+    F.activateWindow();
+    M.Settle();
+    ASSERT_EQ(QApplication::focusWidget(), F.viewMain);
+    std::vector<QWidget*> Visited;
+    for (int I = 0; I < 4; ++I) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        M.Settle();
+        QWidget* W = QApplication::focusWidget();
+        // A wrapped Qt widget holds the focus inside its control.
+        while (W && !dynamic_cast<TWinControl*>(W))
+            W = W->parentWidget();
+        Visited.push_back(W);
+    }
+    EXPECT_EQ(Visited, (std::vector<QWidget*>{F.chkRating, F.btnAdd, F.tbSize, F.viewMain}));
 }
 
 TEST(Layout, TheRightHandControlsFollowTheWindowsEdges)

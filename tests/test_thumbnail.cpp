@@ -17,6 +17,7 @@
 #include "platform/Exceptions.h"
 #include "platform/JPEGImage.h"
 #include "platform/System.h"
+#include "tests/support/BitmapCompare.h"
 #include "tests/support/JpegFixtures.h"
 
 namespace {
@@ -30,16 +31,6 @@ TJpegFixture Picture(int W, int H, bool Progressive = false)
     Fixture.Quality = 75;
     Fixture.Sample = [](int X, int Y, int C) { return (X / 8 * 40 + Y / 8 * 20 + C * 60) & 0xFF; };
     return Fixture;
-}
-
-bool SamePixels(const TBitmap& A, const TBitmap& B)
-{
-    if (A.Width() != B.Width() || A.Height() != B.Height())
-        return false;
-    for (int y = 0; y < A.Height(); ++y)
-        if (std::memcmp(A.ScanLine(y), B.ScanLine(y), static_cast<size_t>(A.Width()) * 3) != 0)
-            return false;
-    return true;
 }
 
 // A main window as the program makes it, with the message box and the clock under control.

@@ -22,12 +22,17 @@ struct TMainWindow {
     // What the folder picker answers next, and the titles it was shown with.
     std::string Pick;
     std::vector<std::string> PickerTitles;
+    // The flags of the last showing, and whether it had a callback to preselect a folder.
+    unsigned PickerFlags = 0;
+    bool PickerCallback = false;
 
     TMainWindow()
     {
         SetMessageBoxHandler([this](const std::string&, const std::string& Text) { Messages.push_back(Text); });
         SetFolderDialogHandler([this](const TBrowseInfo& Info) {
             PickerTitles.push_back(Info.Title);
+            PickerFlags = Info.Flags;
+            PickerCallback = Info.Callback != nullptr;
             return Pick;
         });
         F = CreateForm<TfrmMain>();

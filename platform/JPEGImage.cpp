@@ -9,6 +9,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include "platform/DecodeBudget.h"
 #include "platform/Exceptions.h"
 #include "platform/JpegStreamSource.h"
 
@@ -431,6 +432,11 @@ void TJPEGImage::DecodeTo(TBitmap& Dest)
         throw EJPEGLimit(TooLarge(W, H));
     if (coefBytes_ > Decoder)
         throw EJPEGLimit(NeedsTooMuch());
+    // Ordinary photos go ahead at once; a large decode waits while others on other threads
+    // hold the shared budget.
+    const std::int64_t Need = Bitmap + coefBytes_ + static_cast<std::int64_t>(InputChunk);
+    const std::int64_t Reserved = Need < SmallDecodeBytes ? 0 : Need;
+    const TDecodeReservation Reservation(TDecodeBudget::Shared(), Reserved);
     if (!Rewind(*source_, start_))
         throw EJPEG("JPEG error: the file cannot be read");
     std::vector<JOCTET> Buffer(InputChunk);

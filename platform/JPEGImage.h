@@ -39,6 +39,9 @@ public:
     // 7 scans, and such files are rare.
     static constexpr std::int64_t MaxScanBlocks = std::int64_t(1) << 27;
     static constexpr int MaxScans = 1000;
+    // A decode that needs less than this goes ahead at once; a larger one first takes its
+    // share of the memory budget that decodes on all threads share (TDecodeBudget::Shared).
+    static constexpr std::int64_t SmallDecodeBytes = std::int64_t(64) << 20;
     // How much of the file the decoder sees at a time.
     static constexpr std::size_t InputChunk = 64 * 1024;
 

@@ -12,20 +12,17 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "app/main.h"
+#include "bench/BareFloor.h"
 #include "app/mainThumbnail.h"
 #include "platform/JPEGImage.h"
 
@@ -36,83 +33,6 @@ double Seconds(std::chrono::steady_clock::duration D)
     return std::chrono::duration<double>(D).count();
 }
 
-struct TBareError {
-    jpeg_error_mgr Pub;
-    std::jmp_buf Jump;
-};
-
-void BareErrorExit(j_common_ptr Info)
-{
-    std::longjmp(reinterpret_cast<TBareError*>(Info->err)->Jump, 1);
-}
-
-// bench_thumbnail's floor for one file: the file read, the decode at the scale the import
-// chooses into B,G,R rows, and a quality-80 encode of a picture of the thumbnail's size cut
-// from those rows (no shrinking). Returns the encoded size, 0 on a failure.
-std::size_t BareThumbnail(const std::string& Name, std::vector<unsigned char>& File, std::vector<unsigned char>& Pixels)
-{
-    {
-        std::ifstream In(Name, std::ios::binary);
-        File.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
-    }
-    if (File.empty())
-        return 0;
-    TBareError Err;
-    jpeg_decompress_struct D;
-    std::memset(&D, 0, sizeof D);
-    D.err = jpeg_std_error(&Err.Pub);
-    Err.Pub.error_exit = BareErrorExit;
-    Err.Pub.output_message = [](j_common_ptr) {};
-    if (setjmp(Err.Jump)) {
-        jpeg_destroy_decompress(&D);
-        return 0;
-    }
-    jpeg_create_decompress(&D);
-    jpeg_mem_src(&D, File.data(), static_cast<unsigned long>(File.size()));
-    jpeg_read_header(&D, TRUE);
-    D.scale_num = 1;
-    D.scale_denom = 1u << static_cast<int>(DecodeScaleFor(static_cast<int>(D.image_width), static_cast<int>(D.image_height), 255, 255));
-    D.out_color_space = JCS_EXT_BGR;
-    jpeg_start_decompress(&D);
-    const std::size_t Stride = D.output_width * 3;
-    Pixels.resize(Stride * D.output_height);
-    while (D.output_scanline < D.output_height) {
-        JSAMPROW Row = Pixels.data() + D.output_scanline * Stride;
-        jpeg_read_scanlines(&D, &Row, 1);
-    }
-    const TBoxSize Fit = FitSize(static_cast<int>(D.output_width), static_cast<int>(D.output_height), 255, 255);
-    const int W = std::max(Fit.Width, 1), H = std::max(Fit.Height, 1);
-    jpeg_destroy_decompress(&D);
-
-    jpeg_compress_struct C;
-    std::memset(&C, 0, sizeof C);
-    C.err = jpeg_std_error(&Err.Pub);
-    Err.Pub.error_exit = BareErrorExit;
-    unsigned char* Out = nullptr;
-    unsigned long OutSize = 0;
-    if (setjmp(Err.Jump)) {
-        jpeg_destroy_compress(&C);
-        std::free(Out);
-        return 0;
-    }
-    jpeg_create_compress(&C);
-    jpeg_mem_dest(&C, &Out, &OutSize);
-    C.image_width = static_cast<JDIMENSION>(W);
-    C.image_height = static_cast<JDIMENSION>(H);
-    C.input_components = 3;
-    C.in_color_space = JCS_EXT_BGR;
-    jpeg_set_defaults(&C);
-    jpeg_set_quality(&C, 80, TRUE);
-    jpeg_start_compress(&C, TRUE);
-    while (C.next_scanline < C.image_height) {
-        JSAMPROW Row = Pixels.data() + C.next_scanline * Stride;
-        jpeg_write_scanlines(&C, &Row, 1);
-    }
-    jpeg_finish_compress(&C);
-    jpeg_destroy_compress(&C);
-    std::free(Out);
-    return OutSize;
-}
 
 // Wall time of the bare floor over Files on Threads threads.
 double BareFloor(const std::vector<std::string>& Files, int Threads)
@@ -122,7 +42,7 @@ double BareFloor(const std::vector<std::string>& Files, int Threads)
     auto Work = [&] {
         std::vector<unsigned char> File, Pixels;
         for (std::size_t I; (I = Next++) < Files.size();)
-            Sink += BareThumbnail(Files[I], File, Pixels);
+            Sink += BareThumbnail(Files[I], 0, 0, 0, File, Pixels);
     };
     const auto T0 = std::chrono::steady_clock::now();
     std::vector<std::thread> Pool;

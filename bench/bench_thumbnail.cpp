@@ -5,20 +5,17 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "app/main.h"
+#include "bench/BareFloor.h"
 #include "platform/JPEGImage.h"
 
 namespace {
@@ -65,80 +62,6 @@ std::size_t ProgramThumbnail(TfrmMain& F, const std::string& File, TSample* Reco
         Record->ThumbH = Thumb->Height();
     }
     return static_cast<std::size_t>(Stream.Size());
-}
-
-struct TBareError {
-    jpeg_error_mgr Pub;
-    std::jmp_buf Jump;
-};
-
-void BareErrorExit(j_common_ptr Info)
-{
-    std::longjmp(reinterpret_cast<TBareError*>(Info->err)->Jump, 1);
-}
-
-// libjpeg alone: the file read, the scaled decode into B,G,R rows, a quality-80 encode of a
-// picture of the thumbnail's size. Returns the encoded size, 0 on a failure.
-std::size_t BareThumbnail(const TSample& S, std::vector<unsigned char>& File, std::vector<unsigned char>& Pixels)
-{
-    {
-        std::ifstream In(S.File, std::ios::binary);
-        File.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
-    }
-    TBareError Err;
-    jpeg_decompress_struct D;
-    std::memset(&D, 0, sizeof D);
-    D.err = jpeg_std_error(&Err.Pub);
-    Err.Pub.error_exit = BareErrorExit;
-    if (setjmp(Err.Jump)) {
-        jpeg_destroy_decompress(&D);
-        return 0;
-    }
-    jpeg_create_decompress(&D);
-    jpeg_mem_src(&D, File.data(), static_cast<unsigned long>(File.size()));
-    jpeg_read_header(&D, TRUE);
-    D.scale_num = 1;
-    D.scale_denom = static_cast<unsigned>(S.Denom);
-    D.out_color_space = JCS_EXT_BGR;
-    jpeg_start_decompress(&D);
-    const std::size_t Stride = D.output_width * 3;
-    Pixels.resize(Stride * D.output_height);
-    while (D.output_scanline < D.output_height) {
-        JSAMPROW Row = Pixels.data() + D.output_scanline * Stride;
-        jpeg_read_scanlines(&D, &Row, 1);
-    }
-    const int W = std::min<int>(S.ThumbW, static_cast<int>(D.output_width));
-    const int H = std::min<int>(S.ThumbH, static_cast<int>(D.output_height));
-    jpeg_destroy_decompress(&D);
-
-    jpeg_compress_struct C;
-    std::memset(&C, 0, sizeof C);
-    C.err = jpeg_std_error(&Err.Pub);
-    Err.Pub.error_exit = BareErrorExit;
-    unsigned char* Out = nullptr;
-    unsigned long OutSize = 0;
-    if (setjmp(Err.Jump)) {
-        jpeg_destroy_compress(&C);
-        std::free(Out);
-        return 0;
-    }
-    jpeg_create_compress(&C);
-    jpeg_mem_dest(&C, &Out, &OutSize);
-    C.image_width = static_cast<JDIMENSION>(W);
-    C.image_height = static_cast<JDIMENSION>(H);
-    C.input_components = 3;
-    C.in_color_space = JCS_EXT_BGR;
-    jpeg_set_defaults(&C);
-    jpeg_set_quality(&C, 80, TRUE);
-    jpeg_start_compress(&C, TRUE);
-    while (C.next_scanline < C.image_height) {
-        JSAMPROW Row = Pixels.data() + C.next_scanline * Stride;
-        jpeg_write_scanlines(&C, &Row, 1);
-    }
-    jpeg_finish_compress(&C);
-    jpeg_destroy_compress(&C);
-    std::free(Out);
-    return OutSize;
 }
 
 double Seconds(std::chrono::steady_clock::duration D)
@@ -194,7 +117,7 @@ int main(int argc, char** argv)
             Sink += ProgramThumbnail(*F, S.File, nullptr);
         auto T1 = std::chrono::steady_clock::now();
         for (const TSample& S : Samples)
-            Sink += BareThumbnail(S, File, Pixels);
+            Sink += BareThumbnail(S.File, S.Denom, S.ThumbW, S.ThumbH, File, Pixels);
         auto T2 = std::chrono::steady_clock::now();
         BestProgram = std::min(BestProgram, Seconds(T1 - T0));
         BestBare = std::min(BestBare, Seconds(T2 - T1));

@@ -156,6 +156,13 @@ void TIntList::AddValues(const Int64* Values, int Count)
 {
     if (Count <= 0)
         return;
+    // Values may lie in this list's own array, which growing moves and a sorted insertion
+    // shifts.
+    std::vector<Int64> Copy;
+    if (FList && Values >= FList && Values < FList + FCount) {
+        Copy.assign(Values, Values + Count);
+        Values = Copy.data();
+    }
     if (FSorted) {
         for (int I = 0; I < Count; ++I)
             Add(Values[I]);
@@ -163,12 +170,6 @@ void TIntList::AddValues(const Int64* Values, int Count)
     }
     if (Count > INT_MAX - FCount)
         throw std::bad_alloc();
-    // Values may lie in this list's own array, which growing moves.
-    std::vector<Int64> Copy;
-    if (FList && Values >= FList && Values < FList + FCount) {
-        Copy.assign(Values, Values + Count);
-        Values = Copy.data();
-    }
     const int Capacity = GrownCapacity(FCount + Count);
     if (Capacity != FCapacity)
         SetCapacity(Capacity);

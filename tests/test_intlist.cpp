@@ -523,6 +523,19 @@ TEST(IntList, AddValuesIsAddForEachValue)
     Fill(L, {1, 2, 3, 4});
     L.AddValues(L.Values(), 4);
     EXPECT_EQ(Items(L), Values({1, 2, 3, 4, 1, 2, 3, 4}));
+    // On a sorted list too, where each insertion also shifts the values not yet added.
+    for (const int Spare : {0, 8}) {
+        TIntList D;
+        D.SetSorted(true);
+        D.SetDuplicates(dupAccept);
+        Fill(D, {1, 2, 3, 4});
+        for (int I = 0; I < Spare; ++I)
+            D.Add(9);
+        for (int I = 0; I < Spare; ++I)
+            D.Delete(D.Count() - 1);
+        D.AddValues(D.Values(), 4);
+        EXPECT_EQ(Items(D), Values({1, 1, 2, 2, 3, 3, 4, 4})) << Spare << " spare";
+    }
 }
 
 TEST(IntList, ReplaceValuesKeepsOrGrowsTheCapacityAsTheLongestListWould)

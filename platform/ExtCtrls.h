@@ -123,7 +123,8 @@ private:
     bool Horizontal() const { return Align() == alTop || Align() == alBottom; }
     // The largest size the neighbour may take: the room beyond the splitter keeps MinSize.
     int MaxNeighbourSize(const TWinControl* N) const;
-    TWinControl* neighbour_ = nullptr;
+    // The neighbour being dragged; a neighbour freed during the drag ends it.
+    QPointer<TWinControl> neighbour_;
     int minSize_ = 30;
     bool dragging_ = false;
     int downPos_ = 0; // the press in the parent's client coordinates, along the drag

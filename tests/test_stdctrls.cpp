@@ -255,6 +255,16 @@ TEST(Splitter, DraggingResizesTheNeighbourAndHonoursMinSize)
         EXPECT_GE(Resizes, 1) << C.Delta;
         EXPECT_EQ(Moved, Before + 1) << C.Delta;
     }
+
+    // A neighbour freed during the drag is let go: the moves after it resize nothing.
+    const int Before = Moved;
+    QTest::mousePress(Split, Qt::LeftButton, Qt::NoModifier, QPoint(1, 10));
+    delete View;
+    QTest::mouseMove(Split, QPoint(41, 10));
+    QTest::mouseRelease(Split, Qt::LeftButton, Qt::NoModifier, QPoint(41, 10));
+    EXPECT_EQ(Split->Left(), 0);
+    EXPECT_EQ(Rest->Left(), 2);
+    EXPECT_EQ(Moved, Before);
 }
 
 TEST(Fonts, PixelHeightsGiveThePixelSize)

@@ -57,7 +57,7 @@ bool TDropTarget::eventFilter(QObject* Watched, QEvent* E)
         Drag->setDropAction(Qt::CopyAction);
         Drag->accept();
         if (E->type() == QEvent::Drop && OnDrop) {
-            QTimer::singleShot(0, target_, [this, Paths = DroppedPaths(Drag->mimeData())] {
+            QTimer::singleShot(0, this, [this, Paths = DroppedPaths(Drag->mimeData())] {
                 Guarded([&] { OnDrop(Paths); });
             });
         }

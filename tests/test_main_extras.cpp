@@ -93,6 +93,13 @@ TEST(DropTarget, AcceptsACopyOnlyWhenTheOwnerTakesThePathsAndHandsThemOverAfterT
     EXPECT_FALSE(DragAndDrop(&Window, Good.get()));
     QApplication::processEvents();
     EXPECT_TRUE(Dropped.empty());
+
+    // A drop target freed before its paths are handed over hands over nothing.
+    Window.setEnabled(true);
+    EXPECT_TRUE(DragAndDrop(&Window, Good.get()));
+    delete Target;
+    QApplication::processEvents();
+    EXPECT_TRUE(Dropped.empty());
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -249,10 +250,14 @@ std::string BrowseForFolderDialog(const TBrowseInfo& Info)
     if (dialogHandler)
         return dialogHandler(Info);
     QWidget* Owner = Info.Owner ? Info.Owner : QApplication::activeWindow();
-    TFolderDialog Dialog(Info, Owner);
-    if (Dialog.exec() != QDialog::Accepted)
+    // On the heap: an owner freed while the dialog is open frees it among its children.
+    const QPointer<TFolderDialog> Dialog = new TFolderDialog(Info, Owner);
+    const bool Accepted = Dialog->exec() == QDialog::Accepted;
+    if (!Dialog)
         return {};
-    return Dialog.Choice();
+    const std::string Chosen = Accepted ? Dialog->Choice() : std::string();
+    delete Dialog;
+    return Chosen;
 }
 
 void SendMessage(TFolderDialog* Window, int Message, std::intptr_t WParam, std::intptr_t LParam)

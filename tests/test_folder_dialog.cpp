@@ -142,6 +142,26 @@ TEST_F(FolderDialog, CancelChoosesNothing)
     EXPECT_EQ(BrowseForFolderDialog(Info), "");
 }
 
+// The callback that frees the owner passed as its data once the dialog is up.
+int FreeOwnerSoon(TFolderDialog*, int Message, std::intptr_t, std::intptr_t Data)
+{
+    if (Message == BFFM_INITIALIZED)
+        QTimer::singleShot(0, [Owner = reinterpret_cast<QWidget*>(Data)] { delete Owner; });
+    return 0;
+}
+
+TEST_F(FolderDialog, AnOwnerFreedWhileTheChooserIsOpenChoosesNothing)
+{
+    // The owner deletes the dialog with its other children.
+    auto* Owner = new QWidget;
+    Owner->show();
+    TBrowseInfo Info;
+    Info.Owner = Owner;
+    Info.Callback = FreeOwnerSoon;
+    Info.Data = reinterpret_cast<std::intptr_t>(Owner);
+    EXPECT_EQ(BrowseForFolderDialog(Info), "");
+}
+
 TEST_F(FolderDialog, TypedPathIsChosenWithEnterWhenItNamesAFolder)
 {
     struct Case {

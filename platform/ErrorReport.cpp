@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <optional>
 
@@ -25,9 +26,12 @@ void ShowMessage(const std::string& Text)
         messageBoxHandler(Title, Text);
         return;
     }
-    QMessageBox Box(QMessageBox::NoIcon, QString::fromStdString(Title), QString::fromStdString(Text),
-                    QMessageBox::Ok, QApplication::activeWindow());
-    Box.exec();
+    // On the heap: a window freed while the box is open frees it among its children.
+    const QPointer<QMessageBox> Box = new QMessageBox(QMessageBox::NoIcon, QString::fromStdString(Title),
+                                                      QString::fromStdString(Text), QMessageBox::Ok,
+                                                      QApplication::activeWindow());
+    Box->exec();
+    delete Box;
 }
 
 void SetMessageBoxHandler(std::function<void(const std::string&, const std::string&)> Handler)

@@ -26,6 +26,19 @@ TEST(FormFaults, AFormFreedWhileItsModalLoopRunsIsNotTouchedAfterwards)
     EXPECT_TRUE(Alive.isNull());
 }
 
+TEST(FormFaults, AWindowFreedWhileItsMessageBoxIsOpenTakesTheBoxAlong)
+{
+    // The box is the active window's child, so the window deletes it with its children.
+    auto* Window = new QWidget;
+    Window->show();
+    Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window));
+    QPointer<QWidget> Alive(Window);
+    QTimer::singleShot(0, [Window] { delete Window; });
+    ShowMessage("The window goes first");
+    EXPECT_TRUE(Alive.isNull());
+}
+
 namespace {
 
 // A modal dialog with an item view and a default and a cancel push button.

@@ -351,10 +351,10 @@ bool TWinControl::event(QEvent* E)
         }
         return true;
     }
-    if (E->type() == QEvent::ParentChange)
+    if (E->type() == QEvent::ParentChange) {
         tabKey_ = nextTabKey++;
-    if (E->type() == QEvent::ParentChange)
         ApplyParentFontAndColor();
+    }
     return QWidget::event(E);
 }
 

@@ -1,48 +1,13 @@
 #include "platform/Picture.h"
 
-#include <QByteArray>
-#include <QFile>
 #include <QImage>
 #include <QString>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <algorithm>
+#include <climits>
 
 #include "platform/Exceptions.h"
 #include "platform/ExifOrientation.h"
-
-namespace {
-
-// Whole-file contents of a regular file named by raw bytes, or false. Non-blocking open, so
-// that a named pipe that took the file's place cannot hang the program.
-bool ReadRegularFile(const std::string& FileName, QByteArray& Data)
-{
-    const int Fd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (Fd < 0)
-        return false;
-    struct stat St {};
-    bool Ok = ::fstat(Fd, &St) == 0 && S_ISREG(St.st_mode);
-    if (Ok) {
-        Data.clear();
-        Data.reserve(static_cast<qsizetype>(St.st_size));
-        char Buf[65536];
-        for (;;) {
-            const ssize_t N = ::read(Fd, Buf, sizeof Buf);
-            if (N < 0 && errno == EINTR)
-                continue;
-            if (N < 0)
-                Ok = false;
-            if (N <= 0)
-                break;
-            Data.append(Buf, static_cast<qsizetype>(N));
-        }
-    }
-    ::close(Fd);
-    return Ok;
-}
-
-} // namespace
+#include "platform/Streams.h"
 
 void TPicture::Changed()
 {
@@ -82,13 +47,17 @@ void TPicture::LoadFromFile(const std::string& FileName)
     if (FileName.starts_with(":/")) {
         Image.load(QString::fromStdString(FileName));
     } else {
-        QByteArray Data;
-        if (ReadRegularFile(FileName, Data)) {
-            Image.loadFromData(Data);
-            // A camera photo shows upright, the way its Exif block says it was taken.
-            Orientation = ExifOrientationOfJpeg(reinterpret_cast<const Byte*>(Data.constData()),
-                                                static_cast<std::size_t>(Data.size()));
+        // The file stream opens only a regular file, so a named pipe cannot hang the program.
+        TMemoryStream Data;
+        try {
+            Data.LoadFromFile(FileName);
+        } catch (const EStreamError&) {
+            throw EInvalidGraphic("Cannot load picture: " + FileName);
         }
+        const std::size_t Size = static_cast<std::size_t>(Data.Size());
+        Image.loadFromData(Data.Memory(), static_cast<int>(std::min<std::size_t>(Size, INT_MAX)));
+        // A camera photo shows upright, the way its Exif block says it was taken.
+        Orientation = ExifOrientationOfJpeg(Data.Memory(), Size);
     }
     if (Image.isNull())
         throw EInvalidGraphic("Cannot load picture: " + FileName);

@@ -8,6 +8,9 @@
 
 void TDecodeBudget::Acquire(std::int64_t Bytes)
 {
+    // Nothing to hold: no wait, and no wake-up of the others on release.
+    if (Bytes <= 0)
+        return;
     std::unique_lock<std::mutex> Hold(lock_);
     freed_.wait(Hold, [&] { return held_ == 0 || held_ + Bytes <= total_; });
     held_ += Bytes;
@@ -15,6 +18,8 @@ void TDecodeBudget::Acquire(std::int64_t Bytes)
 
 void TDecodeBudget::Release(std::int64_t Bytes)
 {
+    if (Bytes <= 0)
+        return;
     {
         std::lock_guard<std::mutex> Hold(lock_);
         held_ -= Bytes;

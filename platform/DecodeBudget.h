@@ -12,7 +12,8 @@ public:
     explicit TDecodeBudget(std::int64_t Total) : total_(Total) {}
     std::int64_t Total() const { return total_; }
     // Waits until Bytes fit beside what others hold, then holds them. A request larger than
-    // the whole budget waits until nothing else is held, so it never waits forever.
+    // the whole budget waits until nothing else is held, so it never waits forever; a request
+    // of nothing never waits.
     void Acquire(std::int64_t Bytes);
     void Release(std::int64_t Bytes);
     std::int64_t Held();

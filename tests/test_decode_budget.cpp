@@ -47,6 +47,7 @@ TEST(DecodeBudget, ALargeDecodeWaitsWhileOthersHoldTheBudget)
         {1000, 400, 600, true},   // fits beside the other
         {1000, 600, 600, false},  // waits for it
         {1000, 0, 0, true},       // small decodes reserve nothing
+        {1000, 1500, 0, true},    // and never wait, also beside one larger than the budget
         {1000, 1, 1500, false},   // larger than the whole budget: waits until nothing is held
     };
     for (const Case& C : Cases) {

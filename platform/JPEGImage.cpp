@@ -1,5 +1,6 @@
 #include "platform/JPEGImage.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
@@ -443,7 +444,8 @@ void TJPEGImage::DecodeTo(TBitmap& Dest)
     Dest.SetSize(W, H);
     TJpegError Err;
     InitError(Err);
-    TDecodeJob Job{{source_, Buffer.data(), Buffer.size(), {}}, static_cast<long>(Decoder), 1u << ScaleIndex(),
+    // libjpeg reads a memory cap of 0 as none at all, so what is left is at least one byte.
+    TDecodeJob Job{{source_, Buffer.data(), Buffer.size(), {}}, static_cast<long>(std::max<std::int64_t>(Decoder, 1)), 1u << ScaleIndex(),
                    Dest.ScanLine(0), RowStep(Dest), W, H};
     if (Decode(Job, Err))
         return;

@@ -54,15 +54,15 @@ void TfrmMain::viewMainCellPaint(TObject*, TCanvas* Canvas, TRect Cell, int, int
     else if (State == svHot)
         ShadeBitmap(*CellBmp, 224, cGHotStart, cGHotEnd);
 
-    if (Rec->Image) {
-        TBitmap Thumb;
-        if (TBitmap* Cached = GetCachedThumb(Idx))
-            Thumb.Assign(*Cached);
-        if (State == svNormal)
-            BlendThumb(*CellBmp, Thumb, X0, Y0);
-        else if (!Thumb.Empty())
-            CellBmp->Canvas().Draw(X0, Y0, Thumb);
-    }
+    // The cached bitmap is drawn where it lies: nothing below touches the cache, so a copy of
+    // its pixels for every painted cell would buy nothing.
+    if (Rec->Image)
+        if (const TBitmap* Thumb = GetCachedThumb(Idx)) {
+            if (State == svNormal)
+                BlendThumb(*CellBmp, *Thumb, X0, Y0);
+            else if (!Thumb->Empty())
+                CellBmp->Canvas().Draw(X0, Y0, *Thumb);
+        }
 
     TCanvas& C = CellBmp->Canvas();
     C.Brush.Style = bsClear;

@@ -128,6 +128,9 @@ void TfrmMain::AddImages(std::vector<std::string>& Files)
                 Job = Run.Pool->Take(i);
             else
                 MakeThumbJob(FileName, Box, *JpegImage, *Encoder, Job);
+            // An error before the lookup's answer (out of memory) ends the import here too.
+            if (Job.Error && !Job.Found)
+                std::rethrow_exception(Job.Error);
             if (Job.Found) {
                 auto Rec = std::make_unique<TThumbData>();
                 Rec->Name = ExtractFileName(FileName);
@@ -155,7 +158,10 @@ void TfrmMain::AddImages(std::vector<std::string>& Files)
                         return;
                 }
                 if (Job.Stream) {
-                    Items->reserve(Items->size() + 1);
+                    // Room first, so that the push below cannot fail once the view holds the
+                    // index; grown by doubling, as push_back would, not by one record a file.
+                    if (Items->size() == Items->capacity())
+                        Items->reserve(std::max<std::size_t>(16, Items->size() * 2));
                     Rec->Image = Job.Stream.release();
                     Rec->ThumbWidth = static_cast<std::uint16_t>(Job.ThumbWidth);
                     Rec->ThumbHeight = static_cast<std::uint16_t>(Job.ThumbHeight);

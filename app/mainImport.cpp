@@ -162,11 +162,13 @@ void TfrmMain::AddImages(std::vector<std::string>& Files)
                     // index; grown by doubling, as push_back would, not by one record a file.
                     if (Items->size() == Items->capacity())
                         Items->reserve(std::max<std::size_t>(16, Items->size() * 2));
-                    Rec->Image = Job.Stream.release();
                     Rec->ThumbWidth = static_cast<std::uint16_t>(Job.ThumbWidth);
                     Rec->ThumbHeight = static_cast<std::uint16_t>(Job.ThumbHeight);
                     const Int64 Index = static_cast<Int64>(Items->size());
                     viewMain->Items->Add(Index);
+                    // The record takes the stream only now: should the view fail to grow, the
+                    // job still owns it and frees it.
+                    Rec->Image = Job.Stream.release();
                     Items->push_back(Rec.release());
                 }
                 // A record that was never catalogued frees nothing but itself.

@@ -17,7 +17,6 @@
 #include "platform/FileSystem.h"
 #include "platform/JPEGImage.h"
 
-namespace {
 bool IsJpgName(const std::string& Name)
 {
     std::string Ext = ExtractFileExt(Name);
@@ -25,6 +24,7 @@ bool IsJpgName(const std::string& Name)
     return Ext == ".jpg";
 }
 
+namespace {
 // PathID is a signed 16-bit index.
 constexpr size_t MaxFolders = 32768;
 } // namespace
@@ -93,9 +93,8 @@ void TfrmMain::AddImages(std::vector<std::string>& Files)
         proMain->SetPosition(0);
         proMain->SetVisible(true);
         const float Step = Files.empty() ? 0.0f : 100.0f / static_cast<float>(Files.size());
-        // One encoder for the whole import.
+        // One encoder for the whole import; each thumbnail's job sets its quality.
         auto Encoder = std::make_unique<TJPEGImage>();
-        Encoder->SetCompressionQuality(80);
         MaxThumbW = ThumbSizeW;
         MaxThumbH = ThumbSizeH;
         const TThumbBox Box{MaxThumbW, MaxThumbH, ThumbSizeW, ThumbSizeH};

@@ -113,6 +113,7 @@ void TfrmMain::AddImages(std::vector<std::string>& Files)
                 // No threads to be had: the loop makes every thumbnail itself.
             }
         }
+        std::size_t LastPathID = 0;
         for (size_t i = 0; i < Files.size(); ++i) {
             const std::string FileName = Files[i];
             // Folders keep their letter case: on Linux two spellings are two folders.
@@ -133,14 +134,19 @@ void TfrmMain::AddImages(std::vector<std::string>& Files)
             if (Job.Found) {
                 auto Rec = std::make_unique<TThumbData>();
                 Rec->Name = ExtractFileName(FileName);
-                auto Known = std::find(Paths->begin(), Paths->end(), Folder);
+                // Files come folder by folder, so the previous file's folder is tried first:
+                // a search of the whole table for every file grows with the folders.
+                auto Known = Paths->begin() + std::min(LastPathID, Paths->size());
+                if (Known == Paths->end() || *Known != Folder)
+                    Known = std::find(Paths->begin(), Paths->end(), Folder);
                 if (Known == Paths->end()) {
                     if (Paths->size() >= MaxFolders)
                         throw Exception("Too many folders in the catalogue (at most 32768): " + DisplayText(Folder));
                     Paths->push_back(Folder);
                     Known = Paths->end() - 1;
                 }
-                Rec->PathID = static_cast<std::int16_t>(Known - Paths->begin());
+                LastPathID = static_cast<std::size_t>(Known - Paths->begin());
+                Rec->PathID = static_cast<std::int16_t>(LastPathID);
                 Rec->Rating = 0;
                 if (Job.Rec.Size > MaxCatalogueFileSize)
                     throw Exception("File too large to catalogue (2 GB or more): " + DisplayText(FileName));

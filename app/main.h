@@ -45,6 +45,9 @@ struct TThumbCacheItem {
     TBitmap* Bitmap = nullptr; // owned by the entry
 };
 
+// Whether Name's last extension is ".jpg" in any letter case.
+bool IsJpgName(const std::string& Name);
+
 // Appends to List the full names of the ".jpg" files (any letter case, last extension only) in
 // Folder and below it, depth first: a folder's own files, in name order, before its sub-folders.
 // Sub-folders whose names begin with "." are skipped, as are links to folders.

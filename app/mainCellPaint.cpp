@@ -1,5 +1,6 @@
 // Painting one picture cell: the wash, the thumbnail (half transparent in the normal state),
 // its frame, the name or the stars, and the check box.
+#include <algorithm>
 #include <cstdint>
 
 #include "app/main.h"
@@ -13,23 +14,21 @@ namespace {
 Int64 StarLeftOf(int W) { return static_cast<std::uint32_t>(W - 70) >> 1; }
 
 // Lays Src over Dest at (X0, Y0) at 127/256: d + ((s - d) * 127) >> 8 per channel, the shift
-// arithmetic so that darker thumbnails round towards minus infinity too.
+// arithmetic so that darker thumbnails round towards minus infinity too. The part inside Dest
+// is found once, so that each row is one plain run over its bytes.
 void BlendThumb(TBitmap& Dest, const TBitmap& Src, int X0, int Y0)
 {
-    for (int y = 0; y < Src.Height(); ++y) {
-        const int Dy = Y0 + y;
-        if (Dy < 0 || Dy >= Dest.Height())
-            continue;
-        const Byte* S = Src.ScanLine(y);
-        Byte* D = Dest.ScanLine(Dy);
-        for (int x = 0; x < Src.Width(); ++x) {
-            const int Dx = X0 + x;
-            if (Dx < 0 || Dx >= Dest.Width())
-                continue;
-            for (int c = 0; c < 3; ++c) {
-                const int s = S[x * 3 + c], d = D[Dx * 3 + c];
-                D[Dx * 3 + c] = static_cast<Byte>(d + (((s - d) * 127) >> 8));
-            }
+    const int XFrom = std::max(0, -X0), XTo = std::min(Src.Width(), Dest.Width() - X0);
+    const int YFrom = std::max(0, -Y0), YTo = std::min(Src.Height(), Dest.Height() - Y0);
+    if (XFrom >= XTo)
+        return;
+    const int RowBytes = (XTo - XFrom) * 3;
+    for (int y = YFrom; y < YTo; ++y) {
+        const Byte* S = Src.ScanLine(y) + XFrom * 3;
+        Byte* D = Dest.ScanLine(Y0 + y) + (X0 + XFrom) * 3;
+        for (int k = 0; k < RowBytes; ++k) {
+            const int s = S[k], d = D[k];
+            D[k] = static_cast<Byte>(d + (((s - d) * 127) >> 8));
         }
     }
 }
@@ -54,15 +53,15 @@ void TfrmMain::viewMainCellPaint(TObject*, TCanvas* Canvas, TRect Cell, int, int
     else if (State == svHot)
         ShadeBitmap(*CellBmp, 224, cGHotStart, cGHotEnd);
 
-    if (Rec->Image) {
-        TBitmap Thumb;
-        if (TBitmap* Cached = GetCachedThumb(Idx))
-            Thumb.Assign(*Cached);
-        if (State == svNormal)
-            BlendThumb(*CellBmp, Thumb, X0, Y0);
-        else if (!Thumb.Empty())
-            CellBmp->Canvas().Draw(X0, Y0, Thumb);
-    }
+    // The cached bitmap is drawn where it lies: nothing below touches the cache, so a copy of
+    // its pixels for every painted cell would buy nothing.
+    if (Rec->Image)
+        if (const TBitmap* Thumb = GetCachedThumb(Idx)) {
+            if (State == svNormal)
+                BlendThumb(*CellBmp, *Thumb, X0, Y0);
+            else if (!Thumb->Empty())
+                CellBmp->Canvas().Draw(X0, Y0, *Thumb);
+        }
 
     TCanvas& C = CellBmp->Canvas();
     C.Brush.Style = bsClear;

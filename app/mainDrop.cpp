@@ -8,13 +8,7 @@
 #include "platform/FileSystem.h"
 
 namespace {
-bool IsJpgFile(const std::string& Path)
-{
-    std::string Ext = ExtractFileExt(Path);
-    std::transform(Ext.begin(), Ext.end(), Ext.begin(),
-                   [](unsigned char C) { return static_cast<char>(C >= 'A' && C <= 'Z' ? C + 32 : C); });
-    return Ext == ".jpg" && IsRegularFile(Path);
-}
+bool IsJpgFile(const std::string& Path) { return IsJpgName(Path) && IsRegularFile(Path); }
 } // namespace
 
 bool TfrmMain::CanDropPaths(const std::vector<std::string>& Paths) const

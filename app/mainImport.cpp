@@ -17,7 +17,6 @@
 #include "platform/FileSystem.h"
 #include "platform/JPEGImage.h"
 
-namespace {
 bool IsJpgName(const std::string& Name)
 {
     std::string Ext = ExtractFileExt(Name);
@@ -25,6 +24,7 @@ bool IsJpgName(const std::string& Name)
     return Ext == ".jpg";
 }
 
+namespace {
 // PathID is a signed 16-bit index.
 constexpr size_t MaxFolders = 32768;
 } // namespace
@@ -93,9 +93,8 @@ void TfrmMain::AddImages(std::vector<std::string>& Files)
         proMain->SetPosition(0);
         proMain->SetVisible(true);
         const float Step = Files.empty() ? 0.0f : 100.0f / static_cast<float>(Files.size());
-        // One encoder for the whole import.
+        // One encoder for the whole import; each thumbnail's job sets its quality.
         auto Encoder = std::make_unique<TJPEGImage>();
-        Encoder->SetCompressionQuality(80);
         MaxThumbW = ThumbSizeW;
         MaxThumbH = ThumbSizeH;
         const TThumbBox Box{MaxThumbW, MaxThumbH, ThumbSizeW, ThumbSizeH};
@@ -114,6 +113,7 @@ void TfrmMain::AddImages(std::vector<std::string>& Files)
                 // No threads to be had: the loop makes every thumbnail itself.
             }
         }
+        std::size_t LastPathID = 0;
         for (size_t i = 0; i < Files.size(); ++i) {
             const std::string FileName = Files[i];
             // Folders keep their letter case: on Linux two spellings are two folders.
@@ -128,17 +128,25 @@ void TfrmMain::AddImages(std::vector<std::string>& Files)
                 Job = Run.Pool->Take(i);
             else
                 MakeThumbJob(FileName, Box, *JpegImage, *Encoder, Job);
+            // An error before the lookup's answer (out of memory) ends the import here too.
+            if (Job.Error && !Job.Found)
+                std::rethrow_exception(Job.Error);
             if (Job.Found) {
                 auto Rec = std::make_unique<TThumbData>();
                 Rec->Name = ExtractFileName(FileName);
-                auto Known = std::find(Paths->begin(), Paths->end(), Folder);
+                // Files come folder by folder, so the previous file's folder is tried first:
+                // a search of the whole table for every file grows with the folders.
+                auto Known = Paths->begin() + std::min(LastPathID, Paths->size());
+                if (Known == Paths->end() || *Known != Folder)
+                    Known = std::find(Paths->begin(), Paths->end(), Folder);
                 if (Known == Paths->end()) {
                     if (Paths->size() >= MaxFolders)
                         throw Exception("Too many folders in the catalogue (at most 32768): " + DisplayText(Folder));
                     Paths->push_back(Folder);
                     Known = Paths->end() - 1;
                 }
-                Rec->PathID = static_cast<std::int16_t>(Known - Paths->begin());
+                LastPathID = static_cast<std::size_t>(Known - Paths->begin());
+                Rec->PathID = static_cast<std::int16_t>(LastPathID);
                 Rec->Rating = 0;
                 if (Job.Rec.Size > MaxCatalogueFileSize)
                     throw Exception("File too large to catalogue (2 GB or more): " + DisplayText(FileName));
@@ -155,12 +163,17 @@ void TfrmMain::AddImages(std::vector<std::string>& Files)
                         return;
                 }
                 if (Job.Stream) {
-                    Items->reserve(Items->size() + 1);
-                    Rec->Image = Job.Stream.release();
+                    // Room first, so that the push below cannot fail once the view holds the
+                    // index; grown by doubling, as push_back would, not by one record a file.
+                    if (Items->size() == Items->capacity())
+                        Items->reserve(std::max<std::size_t>(16, Items->size() * 2));
                     Rec->ThumbWidth = static_cast<std::uint16_t>(Job.ThumbWidth);
                     Rec->ThumbHeight = static_cast<std::uint16_t>(Job.ThumbHeight);
                     const Int64 Index = static_cast<Int64>(Items->size());
                     viewMain->Items->Add(Index);
+                    // The record takes the stream only now: should the view fail to grow, the
+                    // job still owns it and frees it.
+                    Rec->Image = Job.Stream.release();
                     Items->push_back(Rec.release());
                 }
                 // A record that was never catalogued frees nothing but itself.

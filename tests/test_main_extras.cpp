@@ -176,6 +176,12 @@ TEST(MainWindowDrop, FoldersAreImportedInTheOrderDroppedAsOneImport)
     EXPECT_TRUE(DragAndDrop(M.F.get(), Dropping({A + "/sub/c.jpg", B + "/b.JPG"}).get()));
     M.Settle();
     EXPECT_EQ(M.Names(), (std::vector<std::string>{"b.JPG", "a.jpg", "c.jpg", "c.jpg", "b.JPG"}));
+    // Each file's folder is found again, whichever folder the file before it was in.
+    EXPECT_EQ(*M.F->Paths, (std::vector<std::string>{B + "/", A + "/", A + "/sub/"}));
+    std::vector<int> Folders;
+    for (const TThumbData* R : *M.F->Items)
+        Folders.push_back(R->PathID);
+    EXPECT_EQ(Folders, (std::vector<int>{0, 1, 2, 2, 0}));
     EXPECT_TRUE(M.PickerTitles.empty());
 }
 

@@ -109,6 +109,21 @@ TEST(CellPaint, TheNormalStateBlendsAtJustUnderOneHalf)
     }
 }
 
+TEST(CellPaint, ACachedThumbnailLargerThanTheCellIsCutAtItsEdges)
+{
+    TCellPainter P;
+    P.F->SetThumbSize(100);
+    // Fitted as 100 x 100 at (10, 10) of a 120 x 140 cell, the cached bitmap 300 x 300.
+    const int Idx = P.AddRecord(100, 100, 300, 300, 200);
+    for (const bool Normal : {true, false}) {
+        P.Paint(Idx, Normal ? svNormal : svSelected);
+        for (auto [X, Y] : {std::pair{20, 20}, {119, 115}, {60, 118}})
+            EXPECT_EQ(P.Px(X, Y), Normal ? Grey(149) : Grey(200)) << X << "," << Y << (Normal ? " normal" : " selected");
+    }
+    P.Paint(Idx, svNormal);
+    EXPECT_EQ(P.Px(5, 115), Grey(100)) << "left of the thumbnail";
+}
+
 TEST(CellPaint, TheWashAndTheFrameFollowTheStateTheViewPasses)
 {
     TCellPainter P;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A whole session under strace with a fresh home folder: start with a folder named on the
-# command line (imported at once), click a picture (preview), quit through the window's close
-# request. Nothing may be opened for writing, created, renamed or removed outside /tmp and
+# command line (imported at once), click a picture (preview), F8 and Escape (the statistics
+# dialog), quit through the window's close request. Nothing may be opened for writing, created, renamed or removed outside /tmp and
 # /dev, nor anywhere under the home folder; the font library's own cache does not count.
 source "$(dirname "$0")/lib.sh"
 if ! strace -o /dev/null true 2>/dev/null; then
@@ -29,6 +29,25 @@ sleep 3
 eval "$(xdotool getwindowgeometry --shell "$WINDOW")"
 xdotool mousemove $((X + 80)) $((Y + 41 + 100)) click 1
 sleep 1
+# F8 in the view opens the statistics dialog and Escape closes it. The traced program is slow,
+# so each press gets ten seconds to show the dialog before it is pressed again.
+find_dialog() { xdotool search --name "^Statistic$" 2>/dev/null | head -1 || true; }
+dialog=
+for _ in 1 2 3; do
+  xdotool key F8
+  for _ in $(seq 100); do
+    dialog=$(find_dialog)
+    [ -n "$dialog" ] && break 2
+    sleep 0.1
+  done
+done
+[ -n "$dialog" ] || { echo "FAIL: F8 opened no statistics dialog"; exit 1; }
+# A press that was still on its way opens the dialog once more: close until none is left.
+for _ in $(seq 30); do
+  [ -n "$(find_dialog)" ] && xdotool key Escape
+  sleep 0.2
+  [ -z "$(find_dialog)" ] && { sleep 0.5; [ -z "$(find_dialog)" ] && break; }
+done
 import -window root "$WORK/shot.png"
 [ -z "${KEEP_SHOT:-}" ] || cp "$WORK/shot.png" "$KEEP_SHOT"
 python3 "$(dirname "$0")/close_window.py" "$WINDOW"

@@ -6,7 +6,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e import (ADD_BUTTON, CLIENT_H, BAR_H, SCROLL_BAR_W, SLIDER, STATUS, VIEW_H, VIEW_W, VIEW_Y, Grid, Session,
+from e2e import (CLIENT_H, BAR_H, SCROLL_BAR_W, SLIDER, STATUS, VIEW_H, VIEW_W, VIEW_Y, Grid, Session,
                  box_tops, cell_state, near, photo_folder)
 
 COUNT = 24
@@ -55,11 +55,7 @@ def body(s):
         view["scroll"] = g.in_view(pos, view["scroll"])
 
     s.step('"Add..." opens the folder dialog; a path typed into its field and Enter start the import')
-    s.click(*ADD_BUTTON)
-    dialog = s.wait_window("^Add images folder$")
-    s.type(pics)
-    s.key("Return", settle=0)
-    s.window_gone(dialog)
+    s.add_folder(pics)
     s.ok()
 
     s.step("the import ends: thumbnails in the first cells, the scroll bar, the status line")

@@ -256,6 +256,14 @@ class Session:
     def type(self, text):
         self.xdo("type", "--delay", "10", text)
 
+    def add_folder(self, path):
+        """Presses "Add...", types the folder into the dialog's path field and presses Enter."""
+        self.click(*ADD_BUTTON)
+        dialog = self.wait_window("^Add images folder$")
+        self.type(path)
+        self.key("Return", settle=0)
+        self.window_gone(dialog)
+
     def park(self):
         """The pointer goes over the preview pane's lower corner, so no cell is hot."""
         self.move(CLIENT_W - 8, CLIENT_H - BAR_H - 8)

@@ -6,7 +6,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e import (ADD_BUTTON, BAR_H, CLIENT_H, CLIENT_W, GOLD, GREY_STAR, RATING_BOX, SPLITTER_W, VIEW_H, VIEW_W, VIEW_Y,
+from e2e import (BAR_H, CLIENT_H, CLIENT_W, GOLD, GREY_STAR, RATING_BOX, SPLITTER_W, VIEW_H, VIEW_W, VIEW_Y,
                  Grid, Session, box_tops, cell_state, distance, near, photo_folder, picture_middle)
 
 COUNT = 12
@@ -64,11 +64,7 @@ def body(s):
         return shot.mean(PANE_X + PANE_W // 2 - 20, VIEW_Y + VIEW_H // 2 - 20, 40, 40)
 
     s.step("the import of a folder typed into the dialog")
-    s.click(*ADD_BUTTON)
-    dialog = s.wait_window("^Add images folder$")
-    s.type(pics)
-    s.key("Return", settle=0)
-    s.window_gone(dialog)
+    s.add_folder(pics)
     first = g.cell(0)
     s.park()
     s.wait_for("the first thumbnails show", lambda sh: sh.spread(first[0] + 20, first[1] + 60, 100, 60) > 40, timeout=90)

@@ -47,23 +47,33 @@ std::size_t Utf8Sequence(const std::string& S, std::size_t I, char32_t& Code)
     return Length;
 }
 
+// Walks S by UTF-8 sequences: Valid(Code, Start, Length) for each well-formed one, Invalid(Byte)
+// for each byte that is not part of one.
+template <class TValid, class TInvalid>
+void WalkUtf8(const std::string& S, TValid Valid, TInvalid Invalid)
+{
+    for (std::size_t I = 0; I < S.size();) {
+        char32_t Code;
+        const std::size_t Length = Utf8Sequence(S, I, Code);
+        if (Length == 0) {
+            Invalid(static_cast<unsigned char>(S[I]));
+            ++I;
+        } else {
+            Valid(Code, I, Length);
+            I += Length;
+        }
+    }
+}
+
 // The name as case-folded code points; a byte outside valid UTF-8 becomes a value above every
 // code point, so such names still sort in a fixed place.
 std::u32string FoldedKey(const std::string& Name)
 {
     std::u32string Key;
     Key.reserve(Name.size());
-    for (std::size_t I = 0; I < Name.size();) {
-        char32_t Code;
-        const std::size_t Length = Utf8Sequence(Name, I, Code);
-        if (Length == 0) {
-            Key.push_back(0x110000 + static_cast<unsigned char>(Name[I]));
-            ++I;
-        } else {
-            Key.push_back(QChar::toCaseFolded(Code));
-            I += Length;
-        }
-    }
+    WalkUtf8(
+        Name, [&](char32_t Code, std::size_t, std::size_t) { Key.push_back(QChar::toCaseFolded(Code)); },
+        [&](unsigned char Byte) { Key.push_back(0x110000 + Byte); });
     return Key;
 }
 
@@ -203,16 +213,8 @@ std::string DisplayText(const std::string& Bytes)
 {
     std::string Text;
     Text.reserve(Bytes.size());
-    for (std::size_t I = 0; I < Bytes.size();) {
-        char32_t Code;
-        const std::size_t Length = Utf8Sequence(Bytes, I, Code);
-        if (Length == 0) {
-            Text += "\xEF\xBF\xBD";
-            ++I;
-        } else {
-            Text.append(Bytes, I, Length);
-            I += Length;
-        }
-    }
+    WalkUtf8(
+        Bytes, [&](char32_t, std::size_t Start, std::size_t Length) { Text.append(Bytes, Start, Length); },
+        [&](unsigned char) { Text += "\xEF\xBF\xBD"; });
     return Text;
 }

@@ -158,7 +158,7 @@ void TfrmMain::AddImages(std::vector<std::string>& Files)
                 if (Job.Error)
                     std::rethrow_exception(Job.Error);
                 if (Job.LoadFailed) {
-                    ShowMessage(LoadFailureText(FileName));
+                    ShowMessage(LoadFailureText(FileName, Job.FailureReason));
                     if (Run.WindowGone)
                         return;
                 }

@@ -329,7 +329,26 @@ bool Rewind(TStream& Stream, std::int64_t Start)
     }
 }
 
+// The exception for a decode that failed with Err: a refused read or a file that emptied under
+// the reader is the file's fault, not the picture's.
+[[noreturn]] void ThrowDecodeFailure(const TJpegError& Err, const TJpegStreamSource& Source, bool PixelPass)
+{
+    if (Source.ReadFailure[0])
+        throw EJPEGRead(ReadFailureText(Source.ReadFailure));
+    // The header pass found data, so a pixel pass that finds none read a file cut meanwhile.
+    if (PixelPass && Err.Pub.msg_code == JERR_INPUT_EMPTY)
+        throw EJPEGRead(ChangedWhileReadText);
+    if (Err.Limit)
+        throw EJPEGLimit(Err.Message);
+    throw EJPEG(Err.Message);
+}
+
 } // namespace
+
+std::string ReadFailureText(const std::string& SystemReason)
+{
+    return "The file cannot be read: " + SystemReason;
+}
 
 TJPEGImage::TJPEGImage() = default;
 TJPEGImage::~TJPEGImage() = default;
@@ -342,6 +361,7 @@ void TJPEGImage::Release()
     data_.shrink_to_fit();
     bitmap_.reset();
     blocks_ = coefBytes_ = 0;
+    end_ = 0;
 }
 
 void TJPEGImage::LoadFromFile(const std::string& FileName)
@@ -362,6 +382,13 @@ void TJPEGImage::LoadFromFile(const std::string& FileName)
     }
 }
 
+void TJPEGImage::LoadFromFile(std::unique_ptr<TFileStream> File)
+{
+    TStream& Stream = *File;
+    LoadFromStream(Stream);
+    file_ = std::move(File);
+}
+
 void TJPEGImage::LoadFromStream(TStream& Stream)
 {
     Release();
@@ -369,6 +396,9 @@ void TJPEGImage::LoadFromStream(TStream& Stream)
     try {
         start_ = Stream.Position();
         ParseHeader();
+    } catch (const EReadError& E) {
+        Release();
+        throw EJPEGRead(ReadFailureText(E.Reason().empty() ? "the read failed" : E.Reason()));
     } catch (const EStreamError&) {
         Release();
         throw EJPEG("JPEG error: the file cannot be read");
@@ -386,12 +416,13 @@ void TJPEGImage::ParseHeader()
         throw EJPEG("JPEG error: the file cannot be read");
     if (End == start_)
         throw EJPEG("JPEG error: the file is empty");
+    end_ = End;
     std::vector<JOCTET> Buffer(InputChunk);
     TJpegError Err;
     InitError(Err);
     THeaderJob Job{{source_, Buffer.data(), Buffer.size(), {}}, {}, {}, 0, 0};
     if (!ReadHeader(Job, Err))
-        throw EJPEG(Err.Message);
+        ThrowDecodeFailure(Err, Job.In.Source, false);
     std::memcpy(widths_, Job.Widths, sizeof widths_);
     std::memcpy(heights_, Job.Heights, sizeof heights_);
     blocks_ = Job.Blocks;
@@ -438,6 +469,8 @@ void TJPEGImage::DecodeTo(TBitmap& Dest)
     const std::int64_t Need = Bitmap + coefBytes_ + static_cast<std::int64_t>(InputChunk);
     const std::int64_t Reserved = Need < SmallDecodeBytes ? 0 : Need;
     const TDecodeReservation Reservation(TDecodeBudget::Shared(), Reserved);
+    if (source_->Size() != end_)
+        throw EJPEGRead(ChangedWhileReadText);
     if (!Rewind(*source_, start_))
         throw EJPEG("JPEG error: the file cannot be read");
     std::vector<JOCTET> Buffer(InputChunk);
@@ -447,11 +480,11 @@ void TJPEGImage::DecodeTo(TBitmap& Dest)
     // libjpeg reads a memory cap of 0 as none at all, so what is left is at least one byte.
     TDecodeJob Job{{source_, Buffer.data(), Buffer.size(), {}}, static_cast<long>(std::max<std::int64_t>(Decoder, 1)), 1u << ScaleIndex(),
                    Dest.ScanLine(0), RowStep(Dest), W, H};
-    if (Decode(Job, Err))
-        return;
-    if (Err.Limit)
-        throw EJPEGLimit(Err.Message);
-    throw EJPEG(Err.Message);
+    if (!Decode(Job, Err))
+        ThrowDecodeFailure(Err, Job.In.Source, true);
+    // Cut while the pixels were read, the rest came out grey as if the file ended there.
+    if (source_->Size() != end_)
+        throw EJPEGRead(ChangedWhileReadText);
 }
 
 void TJPEGImage::Draw(TCanvas& Canvas, int X, int Y)

@@ -23,6 +23,18 @@ public:
     using EJPEG::EJPEG;
 };
 
+// A file that could not be read to its end as it was when its header was read: the system
+// refused a read (the reason is in the message), or the file was cut or replaced meanwhile.
+// Like a limit, it is that file's load failure, never a picture made of what was read.
+class EJPEGRead : public EJPEG {
+public:
+    using EJPEG::EJPEG;
+};
+
+// The reason texts of EJPEGRead.
+std::string ReadFailureText(const std::string& SystemReason);
+inline const char ChangedWhileReadText[] = "The file changed while it was read";
+
 class TJPEGImage : public TObject {
 public:
     // Limits that keep hostile files from taking the program down; real photos stay far below.
@@ -59,9 +71,13 @@ public:
     // the stream's position on and the stream must stay alive and unchanged until the next
     // load or Assign. A file that cannot be opened (anything but a regular file included) or
     // read, a header that is not valid JPEG, or a picture that would pass the limits even at
-    // 1/8 raises EJPEG (EJPEGLimit for the limits); the object is then empty.
+    // 1/8 raises EJPEG (EJPEGLimit for the limits, EJPEGRead for a read the system refused);
+    // the object is then empty.
     void LoadFromFile(const std::string& FileName);
     void LoadFromStream(TStream& Stream);
+    // LoadFromFile of a file already open, read from its position on; the object keeps it
+    // (and it stays readable through the caller's pointer) until the next load.
+    void LoadFromFile(std::unique_ptr<TFileStream> File);
 
     bool Empty() const { return !source_ && data_.empty() && !bitmap_; }
     // Size of the picture at the current scale (libjpeg's scaled size, rounded up); 0 when empty.
@@ -74,7 +90,8 @@ public:
     // Decodes the loaded file at the current scale into Dest, resizing it to Width x Height.
     // Corrupt entropy data only warns (the rest comes out grey); fatal errors raise EJPEG, and
     // a picture that would pass the limits at this scale raises EJPEGLimit before Dest is
-    // touched. After Assign, Dest becomes a copy of the assigned bitmap.
+    // touched. A refused read, or a file whose size is no longer the one its header was read
+    // at (before or after the pixels), raises EJPEGRead. After Assign, Dest becomes a copy of the assigned bitmap.
     void DecodeTo(TBitmap& Dest);
     // Decodes and copies the picture onto Canvas with its top-left at (X, Y).
     void Draw(TCanvas& Canvas, int X, int Y);
@@ -103,6 +120,7 @@ private:
     std::unique_ptr<TFileStream> file_;
     TStream* source_ = nullptr;
     std::int64_t start_ = 0;
+    std::int64_t end_ = 0; // the stream's size when the header was read
     // Output size at 1/1, 1/2, 1/4, 1/8, as libjpeg computes it for the loaded header.
     int widths_[4] = {};
     int heights_[4] = {};

@@ -12,7 +12,7 @@
 #include <mutex>
 #include <unistd.h>
 
-#include "app/mainThumbnail.h"
+#include "app/Thumbnail.h"
 #include "platform/FileSystem.h"
 #include "platform/Streams.h"
 #include "support/MainWindow.h"
@@ -97,7 +97,7 @@ TImportSeen Import(const std::vector<std::string>& Files, int Workers)
         Seen.Error = E.what();
     }
     M.Settle();
-    for (const TThumbData* R : *M.F->Items)
+    for (const auto& R : M.F->Catalogue.Items)
         Seen.Records[R->Name] = TBytes(R->Image->Memory(), R->Image->Memory() + R->Image->Size());
     EXPECT_TRUE(M.F->isEnabled());
     return Seen;

@@ -1,17 +1,14 @@
-// Thumbnail creation: the header probe, the box fit, and ThumbImage.
-#include "app/mainThumbnail.h"
+#include "app/Thumbnail.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 
-#include "app/main.h"
-#include "app/mainPixels.h"
+#include "app/Pixels.h"
 #include "platform/ChunkedReader.h"
 #include "platform/Exceptions.h"
 #include "platform/ExifOrientation.h"
 #include "platform/FileSystem.h"
-#include "platform/Forms.h"
 
 Word ReadWordBE(TStream& Stream)
 {
@@ -209,25 +206,5 @@ TBitmap* MakeThumbImage(TJPEGImage& Decoder, const std::string& Filename, const 
     ShrinkBitmap(Decoded, *Thumb);
     // Without the tag (or with a broken block) nothing changes.
     ApplyExifOrientation(*Thumb, Orientation);
-    return Thumb.release();
-}
-
-TBitmap* TfrmMain::ThumbImage(const std::string& Filename)
-{
-    TJpegProbe Probe;
-    bool LoadFailed = false;
-    std::string Reason;
-    std::unique_ptr<TBitmap> Thumb;
-    try {
-        Thumb.reset(MakeThumbImage(*JpegImage, Filename, {MaxThumbW, MaxThumbH, ThumbSizeW, ThumbSizeH}, Probe, LoadFailed,
-                                   &Reason));
-    } catch (...) {
-        // The probe's size stays, also when the pixel data ends the import.
-        ApplyProbe(Probe, PicWidth, PicHeight);
-        throw;
-    }
-    ApplyProbe(Probe, PicWidth, PicHeight);
-    if (LoadFailed)
-        ShowMessage(LoadFailureText(Filename, Reason));
     return Thumb.release();
 }

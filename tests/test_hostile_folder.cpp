@@ -239,3 +239,48 @@ TEST(HostileFolder, TheImportEndsWithEveryGoodPictureAndOneMessagePerBadFile)
     // The window goes with everything it holds; the sanitizer build reports anything left.
     W.reset();
 }
+
+// Files whose header costs the probe or the decoder without end: fill bytes, empty segments,
+// markers without a length, and scans over a claimed frame. Each is reported once, as a file
+// that does not load, and the picture after them is catalogued; the hostile bench times them.
+TEST(HostileFolder, CostlyHeadersEndAsLoadFailures)
+{
+    TMainWindow W;
+    const std::string Folder = W.Dir.Path() + "/costly";
+    MakeFolder(Folder);
+    const TBytes Small = MakeJpeg(Picture(24, 16));
+    auto Padded = [&](TBytes Unit, std::size_t Times) {
+        TBytes R = {0xFF, 0xD8};
+        R.reserve(Unit.size() * Times + Small.size());
+        for (std::size_t I = 0; I < Times; ++I)
+            R.insert(R.end(), Unit.begin(), Unit.end());
+        R.insert(R.end(), Small.begin() + 2, Small.end());
+        return R;
+    };
+    struct TCase {
+        const char* Name;
+        TBytes Data;
+    };
+    const TCase Cases[] = {
+        {"a-fill20.jpg", Padded({0xFF}, 20u << 20)},
+        {"b-fill50.jpg", Padded({0xFF}, 50u << 20)},
+        {"c-segments.jpg", Padded({0xFF, 0xFE, 0x00, 0x02}, 4000000)},
+        {"d-restarts.jpg", Padded({0xFF, 0xD0}, 4000000)},
+        {"e-scans.jpg", ManyScans(Picture(16, 16, true), 16000, 16000, 5000)},
+    };
+    std::map<std::string, int> Want;
+    for (const TCase& C : Cases) {
+        WriteFile(Folder + "/" + C.Name, C.Data);
+        Want[Folder + "/" + C.Name] = 1;
+    }
+    WriteFile(Folder + "/z-good.jpg", Small);
+    W.F->AddFolders({Folder});
+    TMainWindow::Settle();
+    EXPECT_EQ(W.Names(), std::vector<std::string>{"z-good.jpg"});
+    std::map<std::string, int> Reported;
+    for (const std::string& M : W.Messages) {
+        ASSERT_EQ(M.rfind(Failure, 0), 0u) << M;
+        ++Reported[M.substr(Failure.size())];
+    }
+    EXPECT_EQ(Reported, Want);
+}

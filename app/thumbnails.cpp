@@ -3,9 +3,11 @@
 #include <QTimer>
 
 #include "app/main.h"
+#include "platform/MemoryLimits.h"
 
 int main(int argc, char** argv)
 {
+    FitAllocatorToLimits(ReadMemoryFacts());
     TApplication App(argc, argv);
     App.SetTitle("Thumbnails");
     std::vector<std::string> Folders;

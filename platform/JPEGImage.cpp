@@ -123,6 +123,8 @@ struct THeaderJob {
     int Heights[4];
     std::int64_t Blocks;
     std::int64_t CoefBytes;
+    bool Arithmetic;
+    std::int64_t FrameBlocks; // unweighted
 };
 
 bool ReadHeader(THeaderJob& Job, TJpegError& Err)
@@ -152,6 +154,8 @@ bool ReadHeader(THeaderJob& Job, TJpegError& Err)
         Job.Heights[i] = static_cast<int>(Info.output_height);
     }
     FrameCost(Info, Job.Blocks, Job.CoefBytes);
+    Job.Arithmetic = Info.arith_code;
+    Job.FrameBlocks = Info.arith_code ? Job.Blocks / 16 : Job.Blocks;
     jpeg_destroy_decompress(&Info);
     return true;
 }
@@ -362,6 +366,8 @@ void TJPEGImage::Release()
     bitmap_.reset();
     blocks_ = coefBytes_ = 0;
     end_ = 0;
+    describable_ = -1;
+    frameBlocks_ = 0;
 }
 
 void TJPEGImage::LoadFromFile(const std::string& FileName)
@@ -420,7 +426,7 @@ void TJPEGImage::ParseHeader()
     std::vector<JOCTET> Buffer(InputChunk);
     TJpegError Err;
     InitError(Err);
-    THeaderJob Job{{source_, Buffer.data(), Buffer.size(), {}}, {}, {}, 0, 0};
+    THeaderJob Job{{source_, Buffer.data(), Buffer.size(), {}}, {}, {}, 0, 0, false, 0};
     if (!ReadHeader(Job, Err))
         ThrowDecodeFailure(Err, Job.In.Source, false);
     std::memcpy(widths_, Job.Widths, sizeof widths_);
@@ -430,6 +436,8 @@ void TJPEGImage::ParseHeader()
     // What cannot be decoded at any scale is refused now; DecodeTo checks the scale it is given.
     if (blocks_ > MaxScanBlocks)
         throw EJPEGLimit(TooLarge(widths_[0], heights_[0]));
+    describable_ = Job.Arithmetic ? -1 : (End - start_) * MaxBlocksPerByte;
+    frameBlocks_ = Job.FrameBlocks;
     if (BitmapBytes(widths_[3], heights_[3]) + coefBytes_ + static_cast<std::int64_t>(InputChunk) > MaxPictureBytes)
         throw EJPEGLimit(NeedsTooMuch());
 }
@@ -465,10 +473,22 @@ void TJPEGImage::DecodeTo(TBitmap& Dest)
     if (coefBytes_ > Decoder)
         throw EJPEGLimit(NeedsTooMuch());
     // Ordinary photos go ahead at once; a large decode waits while others on other threads
-    // hold the shared budget.
+    // hold the shared budget, and one that could never fit in it is refused.
     const std::int64_t Need = Bitmap + coefBytes_ + static_cast<std::int64_t>(InputChunk);
-    const std::int64_t Reserved = Need < SmallDecodeBytes ? 0 : Need;
-    const TDecodeReservation Reservation(TDecodeBudget::Shared(), Reserved);
+    TDecodeBudget& Budget = TDecodeBudget::Shared();
+    const std::int64_t Reserved = Need < Budget.SmallDecode(SmallDecodeBytes) ? 0 : Need;
+    // Huffman coding spends at least one bit on every block (its DC code), so a file holds at
+    // most 8 blocks per byte of its own: a few hundred bytes that claim a frame of millions of
+    // blocks decode to grey, and must not hold the memory of that frame. A real photo spends
+    // tens of bits on a block and passes by far, also when cut to a small part of itself.
+    // Arithmetic coding has no such floor; its blocks are bounded by the weighted limit.
+    if (Reserved > 0 && describable_ >= 0 && frameBlocks_ > describable_)
+        throw EJPEGLimit("JPEG error: the file is too short for the picture it claims (" + std::to_string(widths_[0]) +
+                         " x " + std::to_string(heights_[0]) + " pixels)");
+    const TDecodeReservation Reservation(Budget, Reserved);
+    if (!Reservation.Held())
+        throw EJPEGLimit("JPEG error: the picture needs more memory than the program may use (" +
+                         std::to_string(Need >> 20) + " MiB)");
     if (source_->Size() != end_)
         throw EJPEGRead(ChangedWhileReadText);
     if (!Rewind(*source_, start_))

@@ -51,8 +51,12 @@ public:
     // 7 scans, and such files are rare.
     static constexpr std::int64_t MaxScanBlocks = std::int64_t(1) << 27;
     static constexpr int MaxScans = 1000;
-    // A decode that needs less than this goes ahead at once; a larger one first takes its
-    // share of the memory budget that decodes on all threads share (TDecodeBudget::Shared).
+    // Coefficient blocks a Huffman-coded file may claim per byte of its own (one bit a block),
+    // once its decode is large enough to reserve memory.
+    static constexpr std::int64_t MaxBlocksPerByte = 8;
+    // A decode that needs less than this (or than an eighth of the shared budget, if less)
+    // goes ahead at once; a larger one first takes its share of the memory budget that decodes
+    // on all threads share (TDecodeBudget::Shared), and fails when it could never fit there.
     static constexpr std::int64_t SmallDecodeBytes = std::int64_t(64) << 20;
     // How much of the file the decoder sees at a time.
     static constexpr std::size_t InputChunk = 64 * 1024;
@@ -126,6 +130,8 @@ private:
     int heights_[4] = {};
     std::int64_t blocks_ = 0;     // coefficient blocks of the frame
     std::int64_t coefBytes_ = 0;  // the whole-frame coefficient buffer of a multi-scan file
+    std::int64_t frameBlocks_ = 0; // blocks of the frame, unweighted
+    std::int64_t describable_ = -1; // the most blocks the file's bytes can code; -1 no bound
     std::vector<std::uint8_t> data_;
     std::unique_ptr<TBitmap> bitmap_;
 };

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <fstream>
 #include <map>
 #include <random>
 #include <set>
@@ -107,10 +108,10 @@ TEST(HostileFolder, TheImportEndsWithEveryGoodPictureAndOneMessagePerBadFile)
         Truncated.resize(Truncated.size() / 2);
         WriteFile(B + "truncated.jpg", Truncated);
         Good.insert("truncated.jpg");
-        // A 65500 x 65500 frame over the data of 16 x 16: decoded at 1/8 within the decoder's
-        // limits, it is a truncated picture like the one above.
+        // A 65500 x 65500 frame over the data of 16 x 16: its bytes cannot describe the frame,
+        // so it may not take the 200 MB its 1/8 decode would hold, and does not load.
         WriteFile(B + "huge.jpg", ClaimSize(Picture(16, 16), 65500, 65500));
-        Good.insert("huge.jpg");
+        Bad.insert(B + "huge.jpg");
         for (TFixtureColor C : {TFixtureColor::Cmyk, TFixtureColor::Ycck}) {
             TJpegFixture F = Picture(40, 30);
             F.Color = C;
@@ -283,4 +284,60 @@ TEST(HostileFolder, CostlyHeadersEndAsLoadFailures)
         ++Reported[M.substr(Failure.size())];
     }
     EXPECT_EQ(Reported, Want);
+}
+
+namespace {
+// The process's peak resident memory since the last ResetPeakMemory, in bytes.
+std::int64_t PeakMemory()
+{
+    std::ifstream In("/proc/self/status");
+    for (std::string Line; std::getline(In, Line);)
+        if (Line.rfind("VmHWM:", 0) == 0)
+            return std::stoll(Line.substr(6)) * 1024;
+    return -1;
+}
+bool ResetPeakMemory()
+{
+    std::ofstream Out("/proc/self/clear_refs");
+    Out << "5\n";
+    return static_cast<bool>(Out.flush());
+}
+} // namespace
+
+// Thirty copies of a file of a few hundred bytes whose frame claims 63437 x 65304 CMYK pixels:
+// decoded at 1/8 each would hold a 194 MB bitmap, once per worker. The import stays within one
+// picture's limit in all, and reports each file.
+TEST(HostileFolder, ThirtyCraftedFramesStayWithinOnePicturesMemory)
+{
+    TMainWindow W;
+    W.F->ImportWorkers = 8;
+    const std::string Folder = W.Dir.Path() + "/crafted";
+    MakeFolder(Folder);
+    TJpegFixture Cmyk = Picture(16, 16);
+    Cmyk.Color = TFixtureColor::Cmyk;
+    TBytes Crafted = ClaimSize(Cmyk, 63437, 65304);
+    // The first component sampled twice as densely: the frame's blocks stay below the scan
+    // limit, as the crafted file's do.
+    const long Sof = FindMarker(Crafted, 0xC0);
+    ASSERT_GT(Sof, 0);
+    Crafted.at(static_cast<size_t>(Sof) + 11) = 0x22;
+    std::map<std::string, int> Want;
+    for (int I = 0; I < 30; ++I) {
+        const std::string Name = Folder + "/c" + std::to_string(10 + I) + ".jpg";
+        WriteFile(Name, Crafted);
+        Want[Name] = 1;
+    }
+    ASSERT_TRUE(ResetPeakMemory());
+    const std::int64_t Before = PeakMemory();
+    W.F->AddFolders({Folder});
+    TMainWindow::Settle();
+    const std::int64_t Peak = PeakMemory();
+    std::printf("30 crafted files: %zu bytes each, peak %.0f MiB above the start\n", Crafted.size(),
+                static_cast<double>(Peak - Before) / (1 << 20));
+    EXPECT_LT(Peak - Before, TJPEGImage::MaxPictureBytes);
+    std::map<std::string, int> Reported;
+    for (const std::string& M : W.Messages)
+        ++Reported[M.substr(Failure.size())];
+    EXPECT_EQ(Reported, Want);
+    EXPECT_TRUE(W.Names().empty());
 }

@@ -191,6 +191,8 @@ TBitmap* MakeThumbImage(TJPEGImage& Decoder, const std::string& Filename, const 
     Decoded.SetPixelFormat(pf24bit);
     try {
         Decoder.DecodeTo(Decoded);
+    } catch (const EJPEGMemory& E) {
+        return Fail(E.Message());
     } catch (const EJPEGLimit&) {
         return Fail("");
     } catch (const EJPEGRead& E) {

@@ -40,7 +40,8 @@ TJPEGScale DecodeScaleFor(int W, int H, int MaxW, int MaxH);
 // The message for a picture file that cannot be loaded.
 std::string LoadFailureText(const std::string& FileName);
 // The same with the reason on a line of its own after the file name; just the message when
-// Reason is empty. Read faults and changed files give a reason, other failures none.
+// Reason is empty. Read faults, changed files and pictures that cannot be given their memory
+// give a reason; files that are no pictures or pass the decoder's limits none.
 std::string LoadFailureText(const std::string& FileName, const std::string& Reason);
 inline const char ChangedSinceListedText[] = "The file changed after it was listed";
 
@@ -71,6 +72,7 @@ struct TThumbBox {
 // escapes. Touches only its arguments.
 // The file is opened once; the probe, the Exif reader and the decoder read that one open file.
 // A refused read, or a file that differs from Listed (its look-up) when opened or that changed
-// while it was read, is a load failure with FailureReason saying why (set only then).
+// while it was read, or a decode the memory the process may use can never hold, is a load
+// failure with FailureReason saying why (set only then).
 TBitmap* MakeThumbImage(TJPEGImage& Decoder, const std::string& Filename, const TThumbBox& Box, TJpegProbe& Probe,
                         bool& LoadFailed, std::string* FailureReason = nullptr, const TFileIdentity* Listed = nullptr);

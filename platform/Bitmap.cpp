@@ -63,8 +63,51 @@ QImage TBitmap::AsQImage()
 
 void TBitmap::AssignQImage(const QImage& Image)
 {
+    // The formats pictures arrive in are copied here: the toolkit's own conversion of a large
+    // image runs on its thread pool (see CopyToRgb32).
+    const QImage::Format F = Image.format();
+    if (F == QImage::Format_RGB32 || F == QImage::Format_ARGB32 || F == QImage::Format_Grayscale8) {
+        SetSize(Image.width(), Image.height());
+        for (int y = 0; y < height_; ++y) {
+            Byte* D = ScanLine(y);
+            if (F == QImage::Format_Grayscale8) {
+                const uchar* S = Image.constScanLine(y);
+                for (int x = 0; x < width_; ++x, D += 3)
+                    D[0] = D[1] = D[2] = S[x];
+                continue;
+            }
+            // Alpha is dropped, as the conversion to 24 bits drops it.
+            const auto* S = reinterpret_cast<const QRgb*>(Image.constScanLine(y));
+            for (int x = 0; x < width_; ++x, D += 3) {
+                D[0] = static_cast<Byte>(qBlue(S[x]));
+                D[1] = static_cast<Byte>(qGreen(S[x]));
+                D[2] = static_cast<Byte>(qRed(S[x]));
+            }
+        }
+        return;
+    }
     const QImage Converted = Image.convertToFormat(QImage::Format_BGR888);
     SetSize(Converted.width(), Converted.height());
     for (int y = 0; y < height_; ++y)
         std::memcpy(ScanLine(y), Converted.constScanLine(y), static_cast<size_t>(width_) * 3);
+}
+
+const QImage& TBitmap::CopyToRgb32(QImage& Buffer) const
+{
+    if (Empty()) {
+        Buffer = QImage();
+        return Buffer;
+    }
+    if (Buffer.width() != width_ || Buffer.height() != height_ || Buffer.format() != QImage::Format_RGB32) {
+        Buffer = QImage(width_, height_, QImage::Format_RGB32);
+        Buffer.setDotsPerMeterX(3780);
+        Buffer.setDotsPerMeterY(3780);
+    }
+    for (int y = 0; y < height_; ++y) {
+        const Byte* S = bits_.data() + static_cast<std::ptrdiff_t>(y) * stride_;
+        auto* D = reinterpret_cast<QRgb*>(Buffer.scanLine(y));
+        for (int x = 0; x < width_; ++x, S += 3)
+            D[x] = 0xFF000000u | static_cast<QRgb>(S[2]) << 16 | static_cast<QRgb>(S[1]) << 8 | S[0];
+    }
+    return Buffer;
 }

@@ -290,7 +290,10 @@ void TSplitter::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 TImage::TImage(QWidget* Parent) : TWinControl(Parent), picture_(std::make_unique<TPicture>())
 {
     setFocusPolicy(Qt::NoFocus);
-    picture_->OnChange = [this](TObject*) { update(); };
+    picture_->OnChange = [this](TObject*) {
+        paintCopy_ = QImage();
+        update();
+    };
 }
 
 TImage::~TImage() = default;
@@ -373,7 +376,10 @@ void TImage::paintEvent(QPaintEvent*)
         if (D.Width() > 0 && D.Height() > 0) {
             P.setRenderHint(QPainter::SmoothPixmapTransform);
             const QPoint O = ClientToWidget(Point(D.Left, D.Top));
-            P.drawImage(QRect(O, QSize(D.Width(), D.Height())), G->AsQImage());
+            // Made once per picture: converting the 24-bit graphic is left to no thread pool.
+            if (paintCopy_.isNull())
+                G->CopyToRgb32(paintCopy_);
+            P.drawImage(QRect(O, QSize(D.Width(), D.Height())), paintCopy_);
         }
     }
     PaintBorder(P);

@@ -2,6 +2,8 @@
 // and a scroll bar with the position rules the layout code expects.
 #pragma once
 
+#include <QImage>
+
 #include <QObject>
 #include <QScrollBar>
 #include <QTimer>
@@ -159,6 +161,7 @@ protected:
 
 private:
     std::unique_ptr<TPicture> picture_;
+    QImage paintCopy_; // the graphic as the toolkit paints it, made on the first paint after a change
     bool center_ = false;
     bool proportional_ = false;
     bool stretch_ = false;

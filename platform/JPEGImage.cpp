@@ -487,8 +487,7 @@ void TJPEGImage::DecodeTo(TBitmap& Dest)
                          " x " + std::to_string(heights_[0]) + " pixels)");
     const TDecodeReservation Reservation(Budget, Reserved);
     if (!Reservation.Held())
-        throw EJPEGLimit("JPEG error: the picture needs more memory than the program may use (" +
-                         std::to_string(Need >> 20) + " MiB)");
+        throw EJPEGMemory(std::string(NotEnoughMemoryText) + " (" + std::to_string((Need >> 20) + 1) + " MiB)");
     if (source_->Size() != end_)
         throw EJPEGRead(ChangedWhileReadText);
     if (!Rewind(*source_, start_))

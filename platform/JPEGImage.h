@@ -31,6 +31,14 @@ public:
     using EJPEG::EJPEG;
 };
 
+// A decode that could never be given its memory within what the process may use (the shared
+// decode budget): a limit of this machine or container, not of the file.
+class EJPEGMemory : public EJPEGLimit {
+public:
+    using EJPEGLimit::EJPEGLimit;
+};
+inline const char NotEnoughMemoryText[] = "There is not enough memory to read it";
+
 // The reason texts of EJPEGRead.
 std::string ReadFailureText(const std::string& SystemReason);
 inline const char ChangedWhileReadText[] = "The file changed while it was read";

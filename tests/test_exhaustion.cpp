@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -53,7 +54,11 @@ TEST(Exhaustion, AWorkerThatCannotStartMeansFewerWorkers)
             std::size_t Made = 0;
             for (std::size_t I = 0; I < Files.size(); ++I)
                 Made += Pool.Take(I).Stream != nullptr;
-            std::_Exit(Started >= 1 && Started < 64 && Made == Files.size() ? 0 : 1);
+            const bool Fewer = Started >= 1 && Started < 64 && Made == Files.size();
+            // The child made its own copy of the folder and leaves without destructors.
+            std::error_code Ignored;
+            std::filesystem::remove_all(Dir.Path(), Ignored);
+            std::_Exit(Fewer ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
 }

@@ -150,9 +150,9 @@ void LoadPreview(const std::string& Folder, const std::string& Name, TPicture& P
         throw EInvalidGraphic(Failure);
     }
     // Read a chunk at a time up to the picture's end, whatever the file holds after it.
-    TBitmap Bmp;
-    ReadPicture(*File, Bmp, Failure);
-    Picture.Assign(Bmp);
+    auto Bmp = std::make_unique<TBitmap>();
+    ReadPicture(*File, *Bmp, Failure);
+    Picture.Assign(std::move(Bmp));
 }
 } // namespace
 

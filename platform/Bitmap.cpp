@@ -1,7 +1,10 @@
 #include "platform/Bitmap.h"
 
 #include <QImage>
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "platform/Exceptions.h"
 
@@ -90,6 +93,42 @@ void TBitmap::AssignQImage(const QImage& Image)
     SetSize(Converted.width(), Converted.height());
     for (int y = 0; y < height_; ++y)
         std::memcpy(ScanLine(y), Converted.constScanLine(y), static_cast<size_t>(width_) * 3);
+}
+
+const QImage& TBitmap::CopyToRgb32(QImage& Buffer, int W, int H) const
+{
+    if (Empty() || W <= 0 || H <= 0 || W > width_ || H > height_ || (W == width_ && H == height_))
+        return CopyToRgb32(Buffer);
+    if (Buffer.width() != W || Buffer.height() != H || Buffer.format() != QImage::Format_RGB32)
+        Buffer = QImage(W, H, QImage::Format_RGB32);
+    // Source columns of each target column: [Left[x], Left[x + 1]).
+    std::vector<int> Left(static_cast<size_t>(W) + 1);
+    for (int x = 0; x <= W; ++x)
+        Left[static_cast<size_t>(x)] = static_cast<int>(static_cast<std::int64_t>(x) * width_ / W);
+    std::vector<std::uint32_t> Sum(static_cast<size_t>(W) * 3);
+    for (int y = 0; y < H; ++y) {
+        const int Top = static_cast<int>(static_cast<std::int64_t>(y) * height_ / H);
+        const int Bottom = static_cast<int>(static_cast<std::int64_t>(y + 1) * height_ / H);
+        std::fill(Sum.begin(), Sum.end(), 0u);
+        for (int sy = Top; sy < Bottom; ++sy) {
+            const Byte* S = bits_.data() + static_cast<std::ptrdiff_t>(sy) * stride_;
+            for (int x = 0; x < W; ++x) {
+                std::uint32_t* T = &Sum[static_cast<size_t>(x) * 3];
+                for (int sx = Left[static_cast<size_t>(x)]; sx < Left[static_cast<size_t>(x) + 1]; ++sx) {
+                    T[0] += S[sx * 3];
+                    T[1] += S[sx * 3 + 1];
+                    T[2] += S[sx * 3 + 2];
+                }
+            }
+        }
+        auto* D = reinterpret_cast<QRgb*>(Buffer.scanLine(y));
+        for (int x = 0; x < W; ++x) {
+            const std::uint32_t N = static_cast<std::uint32_t>((Bottom - Top) * (Left[static_cast<size_t>(x) + 1] - Left[static_cast<size_t>(x)]));
+            const std::uint32_t* T = &Sum[static_cast<size_t>(x) * 3];
+            D[x] = 0xFF000000u | (T[2] / N) << 16 | (T[1] / N) << 8 | (T[0] / N);
+        }
+    }
+    return Buffer;
 }
 
 const QImage& TBitmap::CopyToRgb32(QImage& Buffer) const

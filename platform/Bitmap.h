@@ -55,6 +55,10 @@ public:
     // thread cannot be started (under an address-space limit). The copy is made here, on the
     // calling thread.
     const QImage& CopyToRgb32(QImage& Buffer) const;
+    // The same reduced to W x H by averaging the pixels each target pixel covers, when that is
+    // no larger than the bitmap either way (a full-size copy otherwise): a large picture shown
+    // small needs no full-size second copy.
+    const QImage& CopyToRgb32(QImage& Buffer, int W, int H) const;
 
 private:
     int width_ = 0;

@@ -46,12 +46,13 @@ std::int64_t TDecodeBudget::SmallDecode(std::int64_t Cap) const
 
 int TDecodeBudget::Threads(int Wanted, std::int64_t Cap) const
 {
+    // What the threads' unreserved decodes take together stays within a third of the budget.
     const std::int64_t Each = SmallDecode(Cap) + ThreadStack;
-    return static_cast<int>(std::clamp<std::int64_t>(total_ / Each, 1, std::max(Wanted, 1)));
+    return static_cast<int>(std::clamp<std::int64_t>(total_ / 3 / Each, 1, std::max(Wanted, 1)));
 }
 
 TDecodeBudget& TDecodeBudget::Shared()
 {
-    static TDecodeBudget Budget(std::max(MemoryRoom(ReadMemoryFacts()) / 2, std::int64_t(16) << 20));
+    static TDecodeBudget Budget(std::max(MemoryRoom(ReadMemoryFacts()) / 4 * 3, std::int64_t(16) << 20));
     return Budget;
 }

@@ -23,13 +23,14 @@ public:
     // Cap and an eighth of the budget.
     std::int64_t SmallDecode(std::int64_t Cap) const;
     // How many of Wanted threads may decode at once, each holding up to SmallDecode(Cap)
-    // without a reservation and its stack beside it, within the budget; at least 1.
+    // without a reservation and its stack beside it, within a third of the budget; at least 1.
     int Threads(int Wanted, std::int64_t Cap) const;
 
-    // The budget the JPEG decoder shares: half the memory the process could still take when it
-    // was first asked for (the lower of the machine's memory and the cgroup's limit less what
-    // it held, and of the address-space limit less what it had mapped), at least 16 MiB. The
-    // other half is for the decodes that reserve nothing and for the rest of the program.
+    // The budget the JPEG decoder shares: three quarters of the memory the process could still
+    // take when it was first asked for (the lower of the machine's memory and the cgroup's limit
+    // less what it held, and of the address-space limit less what it had mapped), at least
+    // 16 MiB. The decodes that reserve nothing take at most a third of that again (Threads), so
+    // that all of them together stay within what the process could take.
     static TDecodeBudget& Shared();
 
 private:

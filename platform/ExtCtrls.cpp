@@ -376,9 +376,12 @@ void TImage::paintEvent(QPaintEvent*)
         if (D.Width() > 0 && D.Height() > 0) {
             P.setRenderHint(QPainter::SmoothPixmapTransform);
             const QPoint O = ClientToWidget(Point(D.Left, D.Top));
-            // Made once per picture: converting the 24-bit graphic is left to no thread pool.
-            if (paintCopy_.isNull())
-                G->CopyToRgb32(paintCopy_);
+            // Made once per picture and size, at the size shown when that is smaller: the
+            // toolkit's own conversion of the 24-bit graphic would run on its thread pool.
+            if (paintCopy_.isNull() || paintCopySize_ != QSize(D.Width(), D.Height())) {
+                G->CopyToRgb32(paintCopy_, D.Width(), D.Height());
+                paintCopySize_ = QSize(D.Width(), D.Height());
+            }
             P.drawImage(QRect(O, QSize(D.Width(), D.Height())), paintCopy_);
         }
     }

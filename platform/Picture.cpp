@@ -39,6 +39,12 @@ void TPicture::Assign(const TBitmap& Bitmap)
     Changed();
 }
 
+void TPicture::Assign(std::unique_ptr<TBitmap> Bitmap)
+{
+    graphic_ = std::move(Bitmap);
+    Changed();
+}
+
 void TPicture::Clear()
 {
     graphic_.reset();

@@ -36,6 +36,8 @@ public:
     void Assign(const TPicture& Source);
     // Takes a copy of Bitmap as the graphic.
     void Assign(const TBitmap& Bitmap);
+    // Takes Bitmap itself as the graphic, without a copy (nullptr gives none).
+    void Assign(std::unique_ptr<TBitmap> Bitmap);
     void Clear();
     // Reads any image format Qt reads, by content (also ":/" resource paths), through
     // ReadPicture. The name is bytes and need not be valid UTF-8; only a regular file is

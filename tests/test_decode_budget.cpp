@@ -79,8 +79,9 @@ TEST(DecodeBudget, SmallDecodesAndThreadsFollowTheBudget)
     };
     const Case Cases[] = {
         {12000 * MiB, 15, 64 * MiB, 15}, // a large machine: every core, 64 MiB unreserved
-        {96 * MiB, 15, 12 * MiB, 4},     // under a 256 MB limit: an eighth, a few workers
-        {16 * MiB, 15, 2 * MiB, 1},      // almost nothing: the loop alone
+        {560 * MiB, 15, 64 * MiB, 2},    // under a 1 GB address-space limit: two workers
+        {240 * MiB, 15, 30 * MiB, 2},    // under a 512 MB limit: an eighth, two workers
+        {96 * MiB, 15, 12 * MiB, 1},     // under a 256 MB limit: the loop alone
         {12000 * MiB, 0, 64 * MiB, 1},
     };
     for (const Case& C : Cases) {
@@ -128,10 +129,10 @@ TEST(MemoryLimits, TheCgroupLimitIsTheTightestOnTheWayUpInV1AndV2)
     EXPECT_EQ(CgroupMemoryLimit("", Root.Path()), -1);
 }
 
-TEST(DecodeBudget, TheSharedBudgetIsHalfTheRoomTheProcessHad)
+TEST(DecodeBudget, TheSharedBudgetIsThreeQuartersOfTheRoomTheProcessHad)
 {
     const std::int64_t Room = MemoryRoom(ReadMemoryFacts());
     EXPECT_GE(TDecodeBudget::Shared().Total(), std::int64_t(16) << 20);
-    EXPECT_LE(TDecodeBudget::Shared().Total(), std::max(Room / 2 + (std::int64_t(64) << 20), std::int64_t(16) << 20));
+    EXPECT_LE(TDecodeBudget::Shared().Total(), std::max(Room / 4 * 3 + (std::int64_t(64) << 20), std::int64_t(16) << 20));
     EXPECT_EQ(TDecodeBudget::Shared().Held(), 0);
 }

@@ -9,6 +9,12 @@
 #                                         LIMITS_SHOTS=folder: a screenshot of each failed run)
 source "$(dirname "$0")/e2e/lib.sh"
 
+# A sanitizer's shadow memory takes terabytes of address space and much memory of its own.
+if ldd "$PROGRAM" 2>/dev/null | grep -q 'libasan\|libtsan'; then
+  echo "skipped: a sanitizer build cannot run under these limits"
+  exit 77
+fi
+
 have_prlimit=0
 command -v prlimit >/dev/null 2>&1 && have_prlimit=1
 

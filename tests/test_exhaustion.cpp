@@ -21,6 +21,14 @@
 
 namespace {
 
+// A sanitizer maps terabytes of shadow memory and threads of its own: an address-space limit
+// of a few megabytes more than is mapped means something else there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool Sanitized = true;
+#else
+constexpr bool Sanitized = false;
+#endif
+
 // Limits the address space to what is mapped now and Spare bytes more.
 void LimitAddressSpace(std::int64_t Spare)
 {
@@ -34,6 +42,8 @@ void LimitAddressSpace(std::int64_t Spare)
 
 TEST(Exhaustion, AWorkerThatCannotStartMeansFewerWorkers)
 {
+    if (Sanitized)
+        GTEST_SKIP() << "a sanitizer's own mappings do not fit an address-space limit";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     TScratchDir Dir;
     std::vector<std::string> Files;
@@ -65,6 +75,8 @@ TEST(Exhaustion, AWorkerThatCannotStartMeansFewerWorkers)
 
 TEST(Exhaustion, PaintingNeverWaitsForAThreadThatCannotStart)
 {
+    if (Sanitized)
+        GTEST_SKIP() << "a sanitizer's own mappings do not fit an address-space limit";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {

@@ -81,7 +81,8 @@ run_limited() {
   while [ $SECONDS -lt $deadline ]; do
     sleep 0.5
     if ! kill -0 "$PROGRAM_PID" 2>/dev/null; then
-      wait "$PROGRAM_PID"; local rc=$?
+      local rc=0
+      wait "$PROGRAM_PID" || rc=$?
       verdict="ended by itself (exit $rc$([ $rc -gt 128 ] && echo ", signal $((rc - 128))"))"
       break
     fi

@@ -251,10 +251,14 @@ TEST(HostileFolder, CostlyHeadersEndAsLoadFailures)
     MakeFolder(Folder);
     const TBytes Small = MakeJpeg(Picture(24, 16));
     auto Padded = [&](TBytes Unit, std::size_t Times) {
-        TBytes R = {0xFF, 0xD8};
-        R.reserve(Unit.size() * Times + Small.size());
-        for (std::size_t I = 0; I < Times; ++I)
-            R.insert(R.end(), Unit.begin(), Unit.end());
+        // The padding doubled by copies of itself: tens of megabytes without a loop per byte.
+        const std::size_t Pad = Unit.size() * Times;
+        TBytes R(2 + Pad);
+        R[0] = 0xFF;
+        R[1] = 0xD8;
+        std::copy(Unit.begin(), Unit.end(), R.begin() + 2);
+        for (std::size_t Done = Unit.size(); Done < Pad; Done *= 2)
+            std::copy_n(R.begin() + 2, std::min(Done, Pad - Done), R.begin() + 2 + static_cast<long>(Done));
         R.insert(R.end(), Small.begin() + 2, Small.end());
         return R;
     };

@@ -1,0 +1,186 @@
+#include "app/ViewerDecoder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <new>
+
+#include "app/ViewerScale.h"
+#include "platform/Bitmap.h"
+#include "platform/ExifOrientation.h"
+
+namespace {
+bool Turned(int Orientation) { return Orientation >= 5 && Orientation <= 8; }
+
+int AtLeastOne(double V) { return std::max(1, static_cast<int>(std::lround(V))); }
+} // namespace
+
+TViewerPicture DecodeViewerPicture(TJPEGImage& Decoder, const TViewerRequest& R)
+{
+    TViewerPicture P;
+    P.Request = R;
+    try {
+        Decoder.LoadFromFile(R.FileName);
+        const int Orientation = ExifOrientationOfFile(R.FileName);
+        const int StoredW = Decoder.FrameWidth(), StoredH = Decoder.FrameHeight();
+        P.FrameW = Turned(Orientation) ? StoredH : StoredW;
+        P.FrameH = Turned(Orientation) ? StoredW : StoredH;
+        // The upright size the picture is shown at, then the same in the file's own orientation.
+        int ShownW = 0, ShownH = 0;
+        if (R.Zoom > 0) {
+            ShownW = static_cast<int>(std::ceil(P.FrameW * std::min(R.Zoom, 1.0) - 1e-6));
+            ShownH = static_cast<int>(std::ceil(P.FrameH * std::min(R.Zoom, 1.0) - 1e-6));
+        } else {
+            const double Fit = std::min({1.0, double(R.BoxW) / P.FrameW, double(R.BoxH) / P.FrameH});
+            ShownW = AtLeastOne(P.FrameW * Fit);
+            ShownH = AtLeastOne(P.FrameH * Fit);
+        }
+        P.Scale = Turned(Orientation) ? ViewerDecodeScale(StoredW, StoredH, ShownH, ShownW)
+                                      : ViewerDecodeScale(StoredW, StoredH, ShownW, ShownH);
+        Decoder.SetScale(P.Scale);
+        TBitmap Decoded;
+        Decoder.DecodeTo(Decoded);
+        ApplyExifOrientation(Decoded, Orientation);
+        const QImage Pixels = Decoded.AsQImage();
+        // The painter only copies a fitted picture: it is reduced here, off the screen's thread.
+        if (R.Zoom <= 0 && (Pixels.width() != ShownW || Pixels.height() != ShownH))
+            P.Image = Pixels.scaled(ShownW, ShownH, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        else
+            P.Image = Pixels.convertToFormat(QImage::Format_RGB32);
+        if (P.Image.isNull())
+            throw std::bad_alloc();
+    } catch (const std::bad_alloc&) {
+        P.Image = QImage();
+        P.Error = "Out of memory";
+    } catch (const std::exception& E) {
+        P.Image = QImage();
+        P.Error = E.what();
+    }
+    // The file is closed again, also after a failure: the decoder would keep it open until
+    // the next picture.
+    Decoder.Assign(TBitmap());
+    return P;
+}
+
+std::vector<int> PrefetchOrder(int Pos, int Count, int Direction)
+{
+    std::vector<int> Order;
+    if (Pos < 0 || Pos >= Count)
+        return Order;
+    const int Ahead = Direction < 0 ? -1 : 1;
+    Order.push_back(Pos);
+    for (int P : {Pos + Ahead, Pos - Ahead})
+        if (P >= 0 && P < Count)
+            Order.push_back(P);
+    return Order;
+}
+
+TViewerDecoder::TViewerDecoder(std::function<void()> Ready, TDecodeFunction Decode)
+    : ready_(std::move(Ready)), decode_(std::move(Decode))
+{
+    thread_ = std::thread([this] { Work(); });
+}
+
+TViewerDecoder::~TViewerDecoder()
+{
+    {
+        std::lock_guard<std::mutex> Guard(lock_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+void TViewerDecoder::Want(std::vector<TViewerRequest> Wanted)
+{
+    std::vector<std::shared_ptr<const TViewerPicture>> LetGo;
+    {
+        std::lock_guard<std::mutex> Guard(lock_);
+        wanted_ = std::move(Wanted);
+        auto Unwanted = [&](const std::shared_ptr<const TViewerPicture>& P) {
+            return std::find(wanted_.begin(), wanted_.end(), P->Request) == wanted_.end();
+        };
+        for (auto& P : held_)
+            if (Unwanted(P))
+                LetGo.push_back(std::move(P));
+        std::erase(held_, nullptr);
+    }
+    // Pictures are freed outside the lock (the worker may be waiting for it).
+    LetGo.clear();
+    wake_.notify_all();
+}
+
+std::shared_ptr<const TViewerPicture> TViewerDecoder::Find(const TViewerRequest& R)
+{
+    std::lock_guard<std::mutex> Guard(lock_);
+    for (const auto& P : held_)
+        if (P->Request == R)
+            return P;
+    return nullptr;
+}
+
+int TViewerDecoder::HeldCount()
+{
+    std::lock_guard<std::mutex> Guard(lock_);
+    return static_cast<int>(held_.size());
+}
+
+std::int64_t TViewerDecoder::DecodeCount()
+{
+    std::lock_guard<std::mutex> Guard(lock_);
+    return decodes_;
+}
+
+bool TViewerDecoder::Idle()
+{
+    std::lock_guard<std::mutex> Guard(lock_);
+    return !busy_ && NextJob() < 0;
+}
+
+void TViewerDecoder::WaitIdle()
+{
+    std::unique_lock<std::mutex> Guard(lock_);
+    idle_.wait(Guard, [&] { return stopping_ || (!busy_ && NextJob() < 0); });
+}
+
+int TViewerDecoder::NextJob() const
+{
+    for (std::size_t I = 0; I < wanted_.size(); ++I) {
+        const bool Held = std::any_of(held_.begin(), held_.end(),
+                                      [&](const std::shared_ptr<const TViewerPicture>& P) { return P->Request == wanted_[I]; });
+        if (!Held)
+            return static_cast<int>(I);
+    }
+    return -1;
+}
+
+void TViewerDecoder::Work()
+{
+    // One decoder for the thread's whole life: its buffers are reused from picture to picture.
+    TJPEGImage Decoder;
+    std::unique_lock<std::mutex> Guard(lock_);
+    for (;;) {
+        wake_.wait(Guard, [&] { return stopping_ || NextJob() >= 0; });
+        if (stopping_)
+            break;
+        const TViewerRequest Job = wanted_[static_cast<std::size_t>(NextJob())];
+        busy_ = true;
+        Guard.unlock();
+        auto Picture = std::make_shared<const TViewerPicture>(decode_(Decoder, Job));
+        Guard.lock();
+        busy_ = false;
+        ++decodes_;
+        // A picture that stopped being wanted while it was decoded is dropped at once.
+        const bool StillWanted = std::find(wanted_.begin(), wanted_.end(), Job) != wanted_.end();
+        if (StillWanted)
+            held_.push_back(std::move(Picture));
+        Guard.unlock();
+        Picture.reset();
+        if (StillWanted && ready_)
+            ready_();
+        idle_.notify_all();
+        Guard.lock();
+    }
+    Guard.unlock();
+    idle_.notify_all();
+}

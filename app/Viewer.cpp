@@ -496,16 +496,21 @@ void TViewer::paintEvent(QPaintEvent*)
         if (help_) {
             P.setFont(TFont{"Segoe UI", 0, -13, clWhite, 0}.ToQFont());
             const QStringList Lines = QString::fromStdString(HelpText()).split('\n');
-            const int LineH = P.fontMetrics().height() + 2;
-            const int BoxW = 460, BoxH = LineH * int(Lines.size()) + 20;
+            const QFontMetrics M = P.fontMetrics();
+            const int LineH = M.height() + 2;
+            int KeysW = 0, WhatW = 0;
+            for (const QString& Line : Lines) {
+                KeysW = std::max(KeysW, M.horizontalAdvance(Line.section('\t', 0, 0)));
+                WhatW = std::max(WhatW, M.horizontalAdvance(Line.section('\t', 1)));
+            }
+            const int BoxW = KeysW + WhatW + 56, BoxH = LineH * int(Lines.size()) + 20;
             const QRect Box((Area.width() - BoxW) / 2, (Area.height() - BoxH) / 2, BoxW, BoxH);
             P.fillRect(Box, QColor(0, 0, 0, 200));
             P.setPen(BarText);
             for (int I = 0; I < Lines.size(); ++I) {
-                const QStringList Parts = Lines[I].split('\t');
                 const int Y = Box.top() + 10 + I * LineH;
-                P.drawText(QRect(Box.left() + 16, Y, 250, LineH), Qt::AlignVCenter, Parts.value(0));
-                P.drawText(QRect(Box.left() + 270, Y, BoxW - 280, LineH), Qt::AlignVCenter, Parts.value(1));
+                P.drawText(QRect(Box.left() + 16, Y, KeysW, LineH), Qt::AlignVCenter, Lines[I].section('\t', 0, 0));
+                P.drawText(QRect(Box.left() + 40 + KeysW, Y, WhatW, LineH), Qt::AlignVCenter, Lines[I].section('\t', 1));
             }
         }
         P.setClipping(false);

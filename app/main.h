@@ -20,6 +20,7 @@
 #include "platform/SysUtils.h" // FormatFileSize
 
 class TJPEGImage;
+class TViewer;
 
 // One imported picture.
 struct TThumbData {
@@ -168,6 +169,15 @@ public:
     int FindOldestThumb(int Keep = -1);
     void ClearCache();
 
+    // The viewer: the picture at CatalogueIndex in the whole window, flipped in the grid's
+    // order; back to the grid with the picture last shown focused (mainViewer.cpp).
+    TViewer* viewer = nullptr;
+    void OpenViewer(int CatalogueIndex);
+    void CloseViewer();
+    bool ViewerShown() const;
+    void ToggleFullScreen();
+    void viewMainDblClick();
+
 protected:
     // The box of the stored thumbnails; fixed at 255 x 255 by FormCreate.
     int ThumbSizeW = 0;
@@ -180,4 +190,8 @@ private:
     void CreateControls();
     // Puts Ctrl+A ahead of the view's key event and makes the window a drop target.
     void CreateExtras();
+    void CreateViewer();
+    bool dblClickByMouse = false;
+    QPoint dblClickAt;
+    bool maximizedBeforeFullScreen = false;
 };

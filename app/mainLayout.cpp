@@ -51,6 +51,7 @@ TfrmMain::~TfrmMain()
     viewMain->SetOnCellHit(nullptr);
     viewMain->SetOnCellPaint(nullptr);
     viewMain->OnClick = nullptr;
+    viewMain->SetOnDblClick(nullptr);
     viewMain->OnKeyDown = nullptr;
     editView->OnKeyDown = nullptr;
     editView->OnKeyPress = nullptr;
@@ -201,4 +202,5 @@ void TfrmMain::CreateControls()
     editView->OnExit = [this](TObject* S) { editViewExit(S); };
     appMain->OnDeactivate = [this](TObject* S) { appMainDeactivate(S); };
     CreateExtras();
+    CreateViewer();
 }

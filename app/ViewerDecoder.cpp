@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <new>
 
@@ -13,10 +14,39 @@ namespace {
 bool Turned(int Orientation) { return Orientation >= 5 && Orientation <= 8; }
 
 int AtLeastOne(double V) { return std::max(1, static_cast<int>(std::lround(V))); }
+
+// B,G,R pixels as 32-bit ones in Dest, which keeps its memory when the size stays.
+void ToRgb32(const TBitmap& Src, QImage& Dest)
+{
+    if (Dest.width() != Src.Width() || Dest.height() != Src.Height() || Dest.format() != QImage::Format_RGB32)
+        Dest = QImage(Src.Width(), Src.Height(), QImage::Format_RGB32);
+    if (Dest.isNull())
+        throw std::bad_alloc();
+    const int W = Src.Width();
+    for (int Y = 0; Y < Src.Height(); ++Y) {
+        const Byte* From = Src.ScanLine(Y);
+        auto* To = reinterpret_cast<std::uint32_t*>(Dest.scanLine(Y));
+        int X = 0;
+        // Four pixels from three little-endian words: B0 G0 R0 B1 | G1 R1 B2 G2 | R2 B3 G3 R3.
+        for (; X + 4 <= W; X += 4, From += 12) {
+            std::uint32_t W0, W1, W2;
+            std::memcpy(&W0, From, 4);
+            std::memcpy(&W1, From + 4, 4);
+            std::memcpy(&W2, From + 8, 4);
+            To[X] = 0xFF000000u | (W0 & 0xFFFFFFu);
+            To[X + 1] = 0xFF000000u | (W0 >> 24) | ((W1 & 0xFFFFu) << 8);
+            To[X + 2] = 0xFF000000u | (W1 >> 16) | ((W2 & 0xFFu) << 16);
+            To[X + 3] = 0xFF000000u | (W2 >> 8);
+        }
+        for (; X < W; ++X, From += 3)
+            To[X] = 0xFF000000u | std::uint32_t(From[2]) << 16 | std::uint32_t(From[1]) << 8 | From[0];
+    }
+}
 } // namespace
 
-TViewerPicture DecodeViewerPicture(TJPEGImage& Decoder, const TViewerRequest& R)
+TViewerPicture DecodeViewerPicture(TViewerScratch& Scratch, const TViewerRequest& R)
 {
+    TJPEGImage& Decoder = Scratch.Decoder;
     TViewerPicture P;
     P.Request = R;
     try {
@@ -38,15 +68,23 @@ TViewerPicture DecodeViewerPicture(TJPEGImage& Decoder, const TViewerRequest& R)
         P.Scale = Turned(Orientation) ? ViewerDecodeScale(StoredW, StoredH, ShownH, ShownW)
                                       : ViewerDecodeScale(StoredW, StoredH, ShownW, ShownH);
         Decoder.SetScale(P.Scale);
-        TBitmap Decoded;
-        Decoder.DecodeTo(Decoded);
-        ApplyExifOrientation(Decoded, Orientation);
-        const QImage Pixels = Decoded.AsQImage();
-        // The painter only copies a fitted picture: it is reduced here, off the screen's thread.
-        if (R.Zoom <= 0 && (Pixels.width() != ShownW || Pixels.height() != ShownH))
-            P.Image = Pixels.scaled(ShownW, ShownH, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        else
-            P.Image = Pixels.convertToFormat(QImage::Format_RGB32);
+        // 32-bit pixels paint fastest, and Qt reduces them several times faster than 24-bit ones.
+        if (R.Zoom > 0) {
+            // A zoom's decode may be many screens large: its buffers are not kept.
+            TBitmap Decoded;
+            Decoder.DecodeTo(Decoded);
+            ApplyExifOrientation(Decoded, Orientation);
+            ToRgb32(Decoded, P.Image);
+        } else {
+            Decoder.DecodeTo(Scratch.Decoded);
+            ApplyExifOrientation(Scratch.Decoded, Orientation);
+            ToRgb32(Scratch.Decoded, Scratch.Wide);
+            // The painter only copies a fitted picture: it is reduced here, off the screen's thread.
+            if (Scratch.Wide.width() != ShownW || Scratch.Wide.height() != ShownH)
+                P.Image = Scratch.Wide.scaled(ShownW, ShownH, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            else
+                P.Image = Scratch.Wide.copy();
+        }
         if (P.Image.isNull())
             throw std::bad_alloc();
     } catch (const std::bad_alloc&) {
@@ -105,9 +143,10 @@ void TViewerDecoder::Want(std::vector<TViewerRequest> Wanted)
                 LetGo.push_back(std::move(P));
         std::erase(held_, nullptr);
     }
-    // Pictures are freed outside the lock (the worker may be waiting for it).
-    LetGo.clear();
     wake_.notify_all();
+    // Pictures are freed once the worker is on its way: giving their memory back takes the
+    // system a few milliseconds, which a flip to a picture not decoded yet should not wait for.
+    LetGo.clear();
 }
 
 std::shared_ptr<const TViewerPicture> TViewerDecoder::Find(const TViewerRequest& R)
@@ -157,7 +196,7 @@ int TViewerDecoder::NextJob() const
 void TViewerDecoder::Work()
 {
     // One decoder for the thread's whole life: its buffers are reused from picture to picture.
-    TJPEGImage Decoder;
+    TViewerScratch Scratch;
     std::unique_lock<std::mutex> Guard(lock_);
     for (;;) {
         wake_.wait(Guard, [&] { return stopping_ || NextJob() >= 0; });
@@ -166,7 +205,7 @@ void TViewerDecoder::Work()
         const TViewerRequest Job = wanted_[static_cast<std::size_t>(NextJob())];
         busy_ = true;
         Guard.unlock();
-        auto Picture = std::make_shared<const TViewerPicture>(decode_(Decoder, Job));
+        auto Picture = std::make_shared<const TViewerPicture>(decode_(Scratch, Job));
         Guard.lock();
         busy_ = false;
         ++decodes_;

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Bitmap.h"
 #include "platform/JPEGImage.h"
 
 // One picture as the viewer wants it: file FileName of catalogue record Key, either fitted
@@ -37,10 +38,19 @@ struct TViewerPicture {
     bool Failed() const { return !Error.empty(); }
 };
 
-// Decodes R with Decoder: header, Exif orientation, the scale ViewerDecodeScale picks, and for
-// a fitted request a smooth reduction to the fitted size. Never throws: a file that cannot be
-// opened or decoded, or that passes the decoder's limits, comes back with its Error.
-TViewerPicture DecodeViewerPicture(TJPEGImage& Decoder, const TViewerRequest& R);
+// What one decoding thread keeps from picture to picture: the decoder, and the buffers of a
+// fitted picture's decode, which are about the same size from one photo to the next and cost
+// more to get fresh from the system each time than to decode into.
+struct TViewerScratch {
+    TJPEGImage Decoder;
+    TBitmap Decoded;
+    QImage Wide;
+};
+
+// Decodes R: header, Exif orientation, the scale ViewerDecodeScale picks, and for a fitted
+// request a smooth reduction to the fitted size. Never throws: a file that cannot be opened
+// or decoded, or that passes the decoder's limits, comes back with its Error.
+TViewerPicture DecodeViewerPicture(TViewerScratch& Scratch, const TViewerRequest& R);
 
 // The order the pictures around position Pos of Count are wanted in while flipping in
 // Direction (+1 forward, -1 back, 0 just opened): Pos, then the next one the same way, then
@@ -49,7 +59,7 @@ std::vector<int> PrefetchOrder(int Pos, int Count, int Direction);
 
 class TViewerDecoder {
 public:
-    using TDecodeFunction = std::function<TViewerPicture(TJPEGImage& Decoder, const TViewerRequest& R)>;
+    using TDecodeFunction = std::function<TViewerPicture(TViewerScratch& Scratch, const TViewerRequest& R)>;
     // Ready runs on the worker thread after each picture is held (the viewer posts it on to
     // its own thread). Decode replaces DecodeViewerPicture (tests use it to hold a decode).
     explicit TViewerDecoder(std::function<void()> Ready, TDecodeFunction Decode = DecodeViewerPicture);

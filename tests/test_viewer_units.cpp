@@ -170,7 +170,7 @@ struct TGate {
 
     TViewerDecoder::TDecodeFunction Function()
     {
-        return [this](TJPEGImage&, const TViewerRequest& R) {
+        return [this](TViewerScratch&, const TViewerRequest& R) {
             std::unique_lock<std::mutex> Guard(Lock);
             ++Entered;
             Changed.notify_all();
@@ -251,7 +251,7 @@ TEST(ViewerDecoder, RealFilesComeUprightFittedOrWithTheReasonTheyFailed)
     WriteFile(Dir.File("short.jpg"), Short);
     WriteFile(Dir.File("text.jpg"), TBytes{'h', 'e', 'l', 'l', 'o'});
 
-    TJPEGImage Decoder;
+    TViewerScratch Decoder;
     TViewerPicture P = DecodeViewerPicture(Decoder, {1, Dir.File("wide.jpg"), 400, 400, 0});
     ASSERT_FALSE(P.Failed()) << P.Error;
     EXPECT_EQ(P.Scale, jsQuarter);

@@ -137,8 +137,8 @@ void TfrmMain::appMainDeactivate(TObject*)
 }
 
 namespace {
-// The picture of one catalogued file. The name is one path component, whatever a rename made
-// of it: a name with a "/" or that is "." or ".." names no file here. The file is read through
+// The picture of one catalogued file. The name is one path component: a name with a "/" or
+// that is "." or ".." names no file here. The file is read through
 // its bytes, so that a name that is not valid UTF-8 opens the same file.
 void LoadPreview(const std::string& Folder, const std::string& Name, TPicture& Picture)
 {
@@ -176,6 +176,7 @@ void TfrmMain::viewMainClick(TObject*)
     if (Pos < 0 || Pos >= viewMain->Items->Count())
         return;
     const TThumbData& Rec = Catalogue[static_cast<int>(viewMain->Items->Get(Pos))];
-    LoadPreview(Catalogue.Paths[static_cast<size_t>(Rec.PathID)], Rec.Name, imgView->Picture());
+    // The file it was imported from, whatever its catalogue name has become.
+    LoadPreview(Catalogue.Paths[static_cast<size_t>(Rec.PathID)], Rec.FileName, imgView->Picture());
     imgView->Invalidate();
 }

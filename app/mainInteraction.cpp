@@ -74,7 +74,8 @@ void TfrmMain::viewMainMouseDown(TObject*, TMouseButton, TShiftState, int X, int
         if (HotZone == hzName) {
             editView->SetText(DisplayText(Rec.Name));
             const TRect R = viewMain->GetItemRect(-1, Pos);
-            editView->SetBounds(R.Left, R.Bottom - 20 - viewMain->VertScrollPos(), R.Right - R.Left, editView->Height());
+            editView->SetBounds(R.Left, R.Bottom - 20 - viewMain->VertScrollPos(), R.Right - R.Left,
+                                editView->Height());
             editView->SetVisible(true);
             editView->SetFocus();
             editView->SelectAll();
@@ -152,7 +153,8 @@ void LoadPreview(const std::string& Folder, const std::string& Name, TPicture& P
     } catch (const EStreamError&) {
         throw EInvalidGraphic(Failure);
     }
-    QByteArray Bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(Data.Memory()), static_cast<qsizetype>(Data.Size()));
+    QByteArray Bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(Data.Memory()), static_cast<qsizetype>(Data.Size()));
     QBuffer Buffer(&Bytes);
     Buffer.open(QIODevice::ReadOnly);
     // The reader picks the format from the contents, which is what the extension promises.

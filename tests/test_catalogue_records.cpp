@@ -30,7 +30,7 @@ TEST(Catalogue, ARecordTakesItsNameFolderSizeAndTimeAndStartsPlain)
     EXPECT_EQ(R->Rating, 0);
     EXPECT_FALSE(R->Checked);
     EXPECT_EQ(R->Image, nullptr);
-    EXPECT_EQ(C.Paths, (std::vector<std::string>{"/photos/2024/"}));
+    EXPECT_EQ(C.Paths, (std::vector<std::string>{ "/photos/2024/" }));
     EXPECT_EQ(C.Count(), 0) << "a new record is not in the catalogue until it is appended";
 }
 
@@ -38,12 +38,12 @@ TEST(Catalogue, TheFolderTableKeepsEachFolderOnceInTheOrderFirstMetAndItsLetterC
 {
     TCatalogue C;
     const std::vector<std::pair<std::string, int>> Files = {
-        {"/a/1.jpg", 0}, {"/a/2.jpg", 0}, {"/b/1.jpg", 1}, {"/A/1.jpg", 2},
-        {"/a/3.jpg", 0}, {"/b/sub/1.jpg", 3}, {"/b/2.jpg", 1},
+        { "/a/1.jpg", 0 }, { "/a/2.jpg", 0 },     { "/b/1.jpg", 1 }, { "/A/1.jpg", 2 },
+        { "/a/3.jpg", 0 }, { "/b/sub/1.jpg", 3 }, { "/b/2.jpg", 1 },
     };
     for (const auto& [Name, ID] : Files)
         EXPECT_EQ(C.NewRecord(Name, Found(1))->PathID, ID) << Name;
-    EXPECT_EQ(C.Paths, (std::vector<std::string>{"/a/", "/b/", "/A/", "/b/sub/"}));
+    EXPECT_EQ(C.Paths, (std::vector<std::string>{ "/a/", "/b/", "/A/", "/b/sub/" }));
 }
 
 TEST(Catalogue, AFileTooLargeOrAFolderTooManyIsAnError)
@@ -67,7 +67,7 @@ TEST(Catalogue, AFileTooLargeOrAFolderTooManyIsAnError)
 TEST(Catalogue, AppendedRecordsKeepTheirThumbnailAndARenameKeepsTheFile)
 {
     TCatalogue C;
-    for (const char* Name : {"/p/a.jpg", "/q/b.jpg"}) {
+    for (const char* Name : { "/p/a.jpg", "/q/b.jpg" }) {
         auto R = C.NewRecord(Name, Found(10));
         auto Thumb = std::make_unique<TMemoryStream>();
         Thumb->WriteBuffer("xy", 2);
@@ -89,9 +89,9 @@ TEST(Catalogue, OnlyTheLastExtensionCountsAndItsCaseDoesNot)
     const struct {
         const char* Name;
         bool Jpg;
-    } Cases[] = {{"a.jpg", true},      {"A.JPG", true},  {"a.JpG", true},  {"a.txt.jpg", true}, {"a.jpg.txt", false},
-                 {"a.jpeg", false},    {"jpg", false},   {"a.jpg ", false}, {"a.", false},      {"/x.jpg/a", false},
-                 {"\xff\xfe.jpg", true}};
+    } Cases[] = { { "a.jpg", true },      { "A.JPG", true },     { "a.JpG", true },       { "a.txt.jpg", true },
+                  { "a.jpg.txt", false }, { "a.jpeg", false },   { "jpg", false },        { "a.jpg ", false },
+                  { "a.", false },        { "/x.jpg/a", false }, { "\xff\xfe.jpg", true } };
     for (const auto& C : Cases)
         EXPECT_EQ(IsJpgName(C.Name), C.Jpg) << C.Name;
 }

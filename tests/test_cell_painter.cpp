@@ -14,7 +14,7 @@ constexpr TColor Grey(int V) { return RGB(V, V, V); }
 
 struct TPainterRig {
     TCellPainter Painter;
-    TImageList Stars{16, 16};
+    TImageList Stars{ 16, 16 };
     TThumbData Rec;
     TBitmap Thumb, Target;
     TCellPaintOptions O;
@@ -57,9 +57,9 @@ TEST(CellPainter, TheStateAndTheFocusInTheOptionsChooseTheBlendAndTheFrame)
         TColor Middle;
         bool SelectedFrame;
     } Cases[] = {
-        {svNormal, false, Grey(149), false}, {svNormal, true, Grey(149), false},
-        {svSelected, false, Grey(200), true}, {svSelected, true, Grey(200), true},
-        {svHot, true, Grey(200), false},
+        { svNormal, false, Grey(149), false },  { svNormal, true, Grey(149), false },
+        { svSelected, false, Grey(200), true }, { svSelected, true, Grey(200), true },
+        { svHot, true, Grey(200), false },
     };
     for (const auto& C : Cases) {
         TPainterRig R;
@@ -98,7 +98,7 @@ TEST(CellPainter, TheStripShowsTheNameOrTheStarsAndTheHotStarOnlyInTheHotState)
     auto Stars = [](TPainterRig& R) {
         std::string S;
         TBitmap Gold, Plain;
-        for (TBitmap* B : {&Gold, &Plain}) {
+        for (TBitmap* B : { &Gold, &Plain }) {
             B->SetSize(16, 16);
             B->Canvas().Brush.Color = Grey(100);
             B->Canvas().FillRect(Rect(0, 0, 16, 16));
@@ -114,7 +114,10 @@ TEST(CellPainter, TheStripShowsTheNameOrTheStarsAndTheHotStarOnlyInTheHotState)
         int Rating, HotStar;
         TsvItemState State;
         const char* Shown;
-    } Cases[] = {{3, -1, svNormal, "GGG.."}, {3, 5, svHot, "GGGGG"}, {3, 5, svSelected, "GGG.."}, {0x12, -1, svNormal, "GG..."}};
+    } Cases[] = { { 3, -1, svNormal, "GGG.." },
+                  { 3, 5, svHot, "GGGGG" },
+                  { 3, 5, svSelected, "GGG.." },
+                  { 0x12, -1, svNormal, "GG..." } };
     for (const auto& C : Cases) {
         TPainterRig R;
         R.O.ShowRating = true;

@@ -19,7 +19,10 @@ namespace {
 
 class ThumbCache : public ::testing::Test {
 protected:
-    void SetUp() override { SetNowSource([this] { return Clock; }); }
+    void SetUp() override
+    {
+        SetNowSource([this] { return Clock; });
+    }
     void TearDown() override { SetNowSource({}); }
 
     // Appends a catalogue record whose stored thumbnail is a W x H JPEG.
@@ -50,7 +53,7 @@ protected:
     }
 
     TCatalogue Catalogue;
-    TThumbCache Cache{Catalogue};
+    TThumbCache Cache{ Catalogue };
     int Size = 0; // the thumbnail size asked for
     double Clock = 45000.0;
 };
@@ -127,14 +130,14 @@ TEST_F(ThumbCache, TrimmingDropsTheLeastRecentlyUsedButNeverTheEntryBeingReturne
     struct Case {
         const char* Name;
         std::function<double(int)> TimeOfEntry; // clock when entry i is built
-        double TimeOfLast;                       // clock when the 19th is built
-        int Dropped;                             // index of the entry that goes
+        double TimeOfLast;                      // clock when the 19th is built
+        int Dropped;                            // index of the entry that goes
     };
     const Case Cases[] = {
-        {"rising times", [](int i) { return 45000.0 + i; }, 45100.0, 0},
-        {"equal times: the later entry goes", [](int) { return 45000.0; }, 45000.0, 17},
-        {"clock set back", [](int i) { return 45000.0 + i; }, 44000.0, 0},
-        {"clock set back, equal times", [](int) { return 45000.0; }, 44000.0, 17},
+        { "rising times", [](int i) { return 45000.0 + i; }, 45100.0, 0 },
+        { "equal times: the later entry goes", [](int) { return 45000.0; }, 45000.0, 17 },
+        { "clock set back", [](int i) { return 45000.0 + i; }, 44000.0, 0 },
+        { "clock set back, equal times", [](int) { return 45000.0; }, 44000.0, 17 },
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/Stars.h"
 #include "app/ViewerScale.h"
-#include "app/mainStars.h"
 #include "platform/ErrorReport.h"
 #include "platform/JPEGImage.h"
 #include "platform/SysUtils.h"
@@ -45,10 +45,13 @@ TViewer::TViewer(QWidget* Parent) : TCustomControl(Parent), stars_(16, 16)
     QPointer<TViewer> Self(this);
     // The worker tells this control's thread; a control gone meanwhile drops the call.
     decoder_ = std::make_unique<TViewerDecoder>([Self] {
-        QMetaObject::invokeMethod(Self.data(), [Self] {
-            if (Self)
-                Self->PictureReady();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            Self.data(),
+            [Self] {
+                if (Self)
+                    Self->PictureReady();
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -67,7 +70,7 @@ TViewerEntry TViewer::Entry() const
 
 TViewerRequest TViewer::FitRequest(const TViewerEntry& E) const
 {
-    return {E.CatalogueIndex, E.FileName, AreaWidth(), AreaHeight(), 0};
+    return { E.CatalogueIndex, E.FileName, AreaWidth(), AreaHeight(), 0 };
 }
 
 TViewerRequest TViewer::ShownRequest() const
@@ -257,10 +260,16 @@ void TViewer::KeyDown(Word& Key, TShiftState Shift)
     }
     if (Plain) {
         switch (Key) {
-        case VK_RIGHT: case VK_DOWN: case VK_NEXT: case VK_SPACE:
+        case VK_RIGHT:
+        case VK_DOWN:
+        case VK_NEXT:
+        case VK_SPACE:
             Flip(pos_ + 1);
             return;
-        case VK_LEFT: case VK_UP: case VK_PRIOR: case VK_BACK:
+        case VK_LEFT:
+        case VK_UP:
+        case VK_PRIOR:
+        case VK_BACK:
             Flip(std::max(0, pos_ - 1));
             return;
         case VK_HOME:
@@ -269,7 +278,8 @@ void TViewer::KeyDown(Word& Key, TShiftState Shift)
         case VK_END:
             Flip(Count() - 1);
             return;
-        case VK_ESCAPE: case VK_RETURN:
+        case VK_ESCAPE:
+        case VK_RETURN:
             if (OnClose)
                 OnClose(this);
             return;
@@ -327,10 +337,12 @@ void TViewer::keyPressEvent(QKeyEvent* E)
     const bool Command = E->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
     if (!Command) {
         switch (E->key()) {
-        case Qt::Key_Plus: case Qt::Key_Equal:
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
             Guarded([&] { ZoomStep(1); });
             return;
-        case Qt::Key_Minus: case Qt::Key_Underscore:
+        case Qt::Key_Minus:
+        case Qt::Key_Underscore:
             Guarded([&] { ZoomStep(-1); });
             return;
         case Qt::Key_Question:
@@ -469,7 +481,7 @@ void TViewer::paintEvent(QPaintEvent*)
         P.setClipRect(Area);
         if (picture_ && picture_->Failed()) {
             P.setPen(BarText);
-            P.setFont(TFont{"Segoe UI", 0, -15, clWhite, 0}.ToQFont());
+            P.setFont(TFont{ "Segoe UI", 0, -15, clWhite, 0 }.ToQFont());
             P.drawText(Area, Qt::AlignCenter | Qt::TextWordWrap, QString::fromStdString(ErrorText()));
             paintedPos_ = pos_;
         } else if (picture_) {
@@ -487,14 +499,15 @@ void TViewer::paintEvent(QPaintEvent*)
             if (picture_->Request == ShownRequest())
                 paintedPos_ = pos_;
         } else if (!placeholder_.isNull() && placeholderKey_ == E.CatalogueIndex) {
-            const double K = std::min({double(Area.width()) / placeholder_.width(), double(Area.height()) / placeholder_.height()});
+            const double K = std::min(
+                { double(Area.width()) / placeholder_.width(), double(Area.height()) / placeholder_.height() });
             const QSizeF Size(placeholder_.width() * K, placeholder_.height() * K);
             P.setRenderHint(QPainter::SmoothPixmapTransform, true);
             P.drawImage(QRectF(QPointF((Area.width() - Size.width()) / 2, (Area.height() - Size.height()) / 2), Size),
                         placeholder_);
         }
         if (help_) {
-            P.setFont(TFont{"Segoe UI", 0, -13, clWhite, 0}.ToQFont());
+            P.setFont(TFont{ "Segoe UI", 0, -13, clWhite, 0 }.ToQFont());
             const QStringList Lines = QString::fromStdString(HelpText()).split('\n');
             const QFontMetrics M = P.fontMetrics();
             const int LineH = M.height() + 2;
@@ -510,7 +523,8 @@ void TViewer::paintEvent(QPaintEvent*)
             for (int I = 0; I < Lines.size(); ++I) {
                 const int Y = Box.top() + 10 + I * LineH;
                 P.drawText(QRect(Box.left() + 16, Y, KeysW, LineH), Qt::AlignVCenter, Lines[I].section('\t', 0, 0));
-                P.drawText(QRect(Box.left() + 40 + KeysW, Y, WhatW, LineH), Qt::AlignVCenter, Lines[I].section('\t', 1));
+                P.drawText(QRect(Box.left() + 40 + KeysW, Y, WhatW, LineH), Qt::AlignVCenter,
+                           Lines[I].section('\t', 1));
             }
         }
         P.setClipping(false);
@@ -542,7 +556,7 @@ void TViewer::PaintBar(QPainter& P)
     }
     P.drawImage(0, AreaHeight(), Bar.AsQImage());
     P.setPen(BarText);
-    P.setFont(TFont{"Segoe UI", 0, -12, clWhite, 0}.ToQFont());
+    P.setFont(TFont{ "Segoe UI", 0, -12, clWhite, 0 }.ToQFont());
     const int TextLeft = StarLeft() + 5 * 16 + 12;
     P.drawText(QRect(TextLeft, AreaHeight(), W - TextLeft - 90, BarHeight), Qt::AlignVCenter | Qt::AlignLeft,
                QString::fromStdString(Text));

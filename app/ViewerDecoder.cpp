@@ -61,7 +61,7 @@ TViewerPicture DecodeViewerPicture(TViewerScratch& Scratch, const TViewerRequest
             ShownW = static_cast<int>(std::ceil(P.FrameW * std::min(R.Zoom, 1.0) - 1e-6));
             ShownH = static_cast<int>(std::ceil(P.FrameH * std::min(R.Zoom, 1.0) - 1e-6));
         } else {
-            const double Fit = std::min({1.0, double(R.BoxW) / P.FrameW, double(R.BoxH) / P.FrameH});
+            const double Fit = std::min({ 1.0, double(R.BoxW) / P.FrameW, double(R.BoxH) / P.FrameH });
             ShownW = AtLeastOne(P.FrameW * Fit);
             ShownH = AtLeastOne(P.FrameH * Fit);
         }
@@ -107,7 +107,7 @@ std::vector<int> PrefetchOrder(int Pos, int Count, int Direction)
         return Order;
     const int Ahead = Direction < 0 ? -1 : 1;
     Order.push_back(Pos);
-    for (int P : {Pos + Ahead, Pos - Ahead})
+    for (int P : { Pos + Ahead, Pos - Ahead })
         if (P >= 0 && P < Count)
             Order.push_back(P);
     return Order;
@@ -185,8 +185,9 @@ void TViewerDecoder::WaitIdle()
 int TViewerDecoder::NextJob() const
 {
     for (std::size_t I = 0; I < wanted_.size(); ++I) {
-        const bool Held = std::any_of(held_.begin(), held_.end(),
-                                      [&](const std::shared_ptr<const TViewerPicture>& P) { return P->Request == wanted_[I]; });
+        const bool Held = std::any_of(held_.begin(), held_.end(), [&](const std::shared_ptr<const TViewerPicture>& P) {
+            return P->Request == wanted_[I];
+        });
         if (!Held)
             return static_cast<int>(I);
     }

@@ -12,7 +12,7 @@ TJPEGScale ViewerDecodeScale(int FrameW, int FrameH, int ShownW, int ShownH)
 {
     if (FrameW <= 0 || FrameH <= 0)
         return jsFullSize;
-    for (TJPEGScale S : {jsEighth, jsQuarter, jsHalf})
+    for (TJPEGScale S : { jsEighth, jsQuarter, jsHalf })
         if (ScaledSide(FrameW, S) >= ShownW && ScaledSide(FrameH, S) >= ShownH)
             return S;
     return jsFullSize;

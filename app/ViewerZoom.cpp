@@ -31,7 +31,7 @@ double TViewerZoom::FitScale() const
 {
     if (pictureW_ <= 0 || pictureH_ <= 0 || viewW_ <= 0 || viewH_ <= 0)
         return 1;
-    return std::min({1.0, double(viewW_) / pictureW_, double(viewH_) / pictureH_});
+    return std::min({ 1.0, double(viewW_) / pictureW_, double(viewH_) / pictureH_ });
 }
 
 bool TViewerZoom::CanPan() const
@@ -95,10 +95,7 @@ void TViewerZoom::PanBy(double DX, double DY)
     Clamp();
 }
 
-TViewerRect TViewerZoom::Placement() const
-{
-    return {left_, top_, pictureW_ * scale_, pictureH_ * scale_};
-}
+TViewerRect TViewerZoom::Placement() const { return { left_, top_, pictureW_ * scale_, pictureH_ * scale_ }; }
 
 void TViewerZoom::Clamp()
 {

@@ -9,8 +9,8 @@ struct TViewerRect {
 class TViewerZoom {
 public:
     // The zoom ladder of the + and - keys and the wheel, as factors of the picture's pixels.
-    static constexpr double Steps[] = {0.05, 0.0625, 0.083333, 0.1, 0.125, 0.166667, 0.25, 0.333333, 0.5,
-                                       0.666667, 1.0, 1.5, 2.0, 3.0, 4.0, 6.0, 8.0};
+    static constexpr double Steps[] = { 0.05,     0.0625, 0.083333, 0.1, 0.125, 0.166667, 0.25, 0.333333, 0.5,
+                                        0.666667, 1.0,    1.5,      2.0, 3.0,   4.0,      6.0,  8.0 };
     static constexpr double MaxScale = 8.0;
 
     // A picture of PictureW x PictureH (as shown, upright) in a view of ViewW x ViewH; fitted.

@@ -37,48 +37,63 @@ void TfrmMain::CreateViewer()
     viewer = new TViewer(this);
     viewer->SetVisible(false);
     viewer->SetAlign(alClient);
-    viewer->OnCount = [this] { return viewMain->Items->Count(); };
-    viewer->OnEntry = [this](int Pos) {
-        const int Index = static_cast<int>(viewMain->Items->Get(Pos));
-        const TThumbData* Rec = (*Items)[static_cast<std::size_t>(Index)];
-        TViewerEntry E;
-        E.CatalogueIndex = Index;
-        E.Name = Rec->Name;
-        E.FileName = (*Paths)[static_cast<std::size_t>(Rec->PathID)] + Rec->Name;
-        E.FileSize = Rec->Size;
-        E.Rating = Rec->Rating & 0x0F;
-        E.Checked = Rec->Checked;
-        E.Thumb = Rec->Image;
-        return E;
-    };
-    viewer->OnRate = [this](TObject*, int Pos, int Rating) {
-        (*Items)[static_cast<std::size_t>(viewMain->Items->Get(Pos))]->Rating = static_cast<std::uint8_t>(Rating);
-    };
-    viewer->OnCheck = [this](TObject*, int Pos, bool Checked) {
-        (*Items)[static_cast<std::size_t>(viewMain->Items->Get(Pos))]->Checked = Checked;
-    };
-    viewer->OnClose = [this](TObject*) { CloseViewer(); };
-    viewer->OnFullScreen = [this](TObject*) { ToggleFullScreen(); };
-    viewMain->installEventFilter(new TDoubleClickWatch(viewMain, dblClickByMouse, dblClickAt));
-    viewMain->SetOnDblClick([this](TObject*) { viewMainDblClick(); });
+    viewMain->installEventFilter(new TDoubleClickWatch(viewMain, dblClickByMouse_, dblClickAt_));
 }
 
-void TfrmMain::viewMainDblClick()
+void TfrmMain::BindViewerEvents(bool On)
+{
+    auto Record = [this](int Pos) -> TThumbData& { return Catalogue[static_cast<int>(viewMain->Items->Get(Pos))]; };
+    viewMain->SetOnDblClick(On ? TNotifyEvent([this](TObject* S) { viewMainDblClick(S); }) : TNotifyEvent());
+    if (!On) {
+        viewer->OnCount = nullptr;
+        viewer->OnEntry = nullptr;
+        viewer->OnRate = nullptr;
+        viewer->OnCheck = nullptr;
+        viewer->OnClose = nullptr;
+        viewer->OnFullScreen = nullptr;
+        return;
+    }
+    viewer->OnCount = [this] { return viewMain->Items->Count(); };
+    viewer->OnEntry = [this, Record](int Pos) {
+        const int Index = static_cast<int>(viewMain->Items->Get(Pos));
+        const TThumbData& Rec = Record(Pos);
+        TViewerEntry E;
+        E.CatalogueIndex = Index;
+        E.Name = Rec.Name;
+        // A renamed record still opens the file it was imported from.
+        E.FileName = Catalogue.FilePath(Index);
+        E.FileSize = Rec.Size;
+        E.Rating = Rec.Rating & 0x0F;
+        E.Checked = Rec.Checked;
+        E.Thumb = Rec.Image.get();
+        return E;
+    };
+    // The same fields the grid's star and check box gestures change; the grid paints them on
+    // its next paint, when it shows again.
+    viewer->OnRate = [Record](TObject*, int Pos, int Rating) {
+        Record(Pos).Rating = static_cast<std::uint8_t>(Rating);
+    };
+    viewer->OnCheck = [Record](TObject*, int Pos, bool Checked) { Record(Pos).Checked = Checked; };
+    viewer->OnClose = [this](TObject*) { CloseViewer(); };
+    viewer->OnFullScreen = [this](TObject*) { ToggleFullScreen(); };
+}
+
+void TfrmMain::viewMainDblClick(TObject*)
 {
     const int Pos = viewMain->Selected();
     if (Pos < 0 || Pos >= viewMain->Items->Count())
         return;
-    if (dblClickByMouse) {
+    if (dblClickByMouse_) {
         // Only the thumbnail opens the viewer: the name and star strip, the check box and the
         // space between the cells keep their own gestures.
-        const TPoint At = viewMain->WidgetToClient(dblClickAt);
+        const TPoint At = viewMain->WidgetToClient(dblClickAt_);
         if (viewMain->ItemAtXY(At, false) != Pos)
             return;
         const TRect Cell = viewMain->GetItemRect(-1, Pos);
         const int X = At.X - Cell.Left;
         const int FromBottom = Cell.Bottom - (At.Y + viewMain->VertScrollPos());
         const int FromTop = viewMain->CellHeight() - FromBottom;
-        const bool OnCheckBox = 4 < X && X < CheckWidth + 4 && 4 < FromTop && FromTop < CheckHeight + 4;
+        const bool OnCheckBox = 4 < X && X < Painter.CheckWidth + 4 && 4 < FromTop && FromTop < Painter.CheckHeight + 4;
         if (FromBottom < 20 || OnCheckBox)
             return;
     }
@@ -115,12 +130,12 @@ void TfrmMain::CloseViewer()
 void TfrmMain::ToggleFullScreen()
 {
     if (isFullScreen()) {
-        if (maximizedBeforeFullScreen)
+        if (maximizedBeforeFullScreen_)
             showMaximized();
         else
             showNormal();
     } else {
-        maximizedBeforeFullScreen = isMaximized();
+        maximizedBeforeFullScreen_ = isMaximized();
         showFullScreen();
     }
 }

@@ -55,7 +55,8 @@ std::string MakePhoto(const TScratchDir& Dir, const std::string& Name, int W, in
     Fx.Height = H;
     Fx.Quality = 90;
     Fx.Sample = [W, H](int X, int Y, int C) {
-        unsigned Hash = static_cast<unsigned>(X) * 73856093u ^ static_cast<unsigned>(Y) * 19349663u ^ static_cast<unsigned>(C) * 83492791u;
+        unsigned Hash = static_cast<unsigned>(X) * 73856093u ^ static_cast<unsigned>(Y) * 19349663u ^
+                        static_cast<unsigned>(C) * 83492791u;
         Hash ^= Hash >> 13;
         Hash *= 0x5bd1e995u;
         const int Grain = static_cast<int>((Hash >> 24) % 24) - 12;
@@ -192,12 +193,12 @@ int main(int argc, char** argv)
     const std::string P12 = MakePhoto(Dir, "p12.jpg", 4000, 3000);
     std::printf("%-22s %9s %9s %7s %9s %11s %9s %10s %10s\n", "photo", "bare 1/1", "bare 1/s", "scale", "decode+fit",
                 "prefetched", "cold", "cold/bare", "<= 16 ms");
-    for (const auto& [Photo, Tag, Label] : {std::tuple{P24, std::string("a"), "24 MP 6000x4000 4:2:0"},
-                                          std::tuple{P12, std::string("b"), "12 MP 4000x3000 4:2:0"}}) {
+    for (const auto& [Photo, Tag, Label] : { std::tuple{ P24, std::string("a"), "24 MP 6000x4000 4:2:0" },
+                                             std::tuple{ P12, std::string("b"), "12 MP 4000x3000 4:2:0" } }) {
         const TFigures F = Measure(Photo, Dir, Tag, Runs);
         std::printf("%-22s %7.1fms %7.1fms %7s %8.1fms %9.2fms %7.1fms %9.2fx %10s\n", Label, F.Bare1, F.BareChosen,
-                    ("1/" + std::to_string(ScaleDenominator(F.Scale))).c_str(), F.Program, F.Prefetched, F.Cold, F.ColdRatio,
-                    F.Prefetched <= 16 ? "yes" : "NO");
+                    ("1/" + std::to_string(ScaleDenominator(F.Scale))).c_str(), F.Program, F.Prefetched, F.Cold,
+                    F.ColdRatio, F.Prefetched <= 16 ? "yes" : "NO");
     }
 
     // 100 photos flipped at the reading pace; the peak must not grow with the count.
@@ -227,10 +228,11 @@ int main(int argc, char** argv)
         }
         B.AwaitIdle();
         const long After100 = PeakKiB();
-        std::printf("peak memory flipping 100 24 MP photos: %.0f MB before, %.0f MB after 10, %.0f MB after 50, %.0f MB "
-                    "after 100 (100/10 %.2fx), %d pictures held\n",
-                    Start / 1024.0, After10 / 1024.0, After50 / 1024.0, After100 / 1024.0, double(After100) / After10,
-                    B.V.Decoder().HeldCount());
+        std::printf(
+            "peak memory flipping 100 24 MP photos: %.0f MB before, %.0f MB after 10, %.0f MB after 50, %.0f MB "
+            "after 100 (100/10 %.2fx), %d pictures held\n",
+            Start / 1024.0, After10 / 1024.0, After50 / 1024.0, After100 / 1024.0, double(After100) / After10,
+            B.V.Decoder().HeldCount());
 
         // A flip key held down: 30 repeats as fast as they come, then the last picture shown.
         B.V.Open(0);

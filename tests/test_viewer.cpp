@@ -41,7 +41,7 @@ struct TViewerWindow : TMainWindow {
         QApplication::sendEvent(V(), &E);
         Settle();
     }
-    TThumbData* RecordAt(int Pos) const { return (*F->Items)[static_cast<std::size_t>(View()->Items->Get(Pos))]; }
+    TThumbData* RecordAt(int Pos) const { return &F->Catalogue[static_cast<int>(View()->Items->Get(Pos))]; }
     // Opens the viewer at Pos with Enter, as a user would after clicking the cell.
     void OpenWithEnter(int Pos)
     {
@@ -100,10 +100,10 @@ TEST(Viewer, FlipKeysFollowTheGridsOrderAndStopAtTheEnds)
         int Key;
         int Pos;
     } Steps[] = {
-        {Qt::Key_Right, 1},    {Qt::Key_Down, 2},     {Qt::Key_PageDown, 3}, {Qt::Key_Space, 4},
-        {Qt::Key_End, 5},      {Qt::Key_Right, 5},    {Qt::Key_Space, 5},    {Qt::Key_Left, 4},
-        {Qt::Key_Up, 3},       {Qt::Key_PageUp, 2},   {Qt::Key_Backspace, 1}, {Qt::Key_Home, 0},
-        {Qt::Key_Left, 0},     {Qt::Key_Backspace, 0}, {Qt::Key_Right, 1},
+        { Qt::Key_Right, 1 }, { Qt::Key_Down, 2 },      { Qt::Key_PageDown, 3 },  { Qt::Key_Space, 4 },
+        { Qt::Key_End, 5 },   { Qt::Key_Right, 5 },     { Qt::Key_Space, 5 },     { Qt::Key_Left, 4 },
+        { Qt::Key_Up, 3 },    { Qt::Key_PageUp, 2 },    { Qt::Key_Backspace, 1 }, { Qt::Key_Home, 0 },
+        { Qt::Key_Left, 0 },  { Qt::Key_Backspace, 0 }, { Qt::Key_Right, 1 },
     };
     for (const Step& S : Steps) {
         M.Key(S.Key);
@@ -157,7 +157,8 @@ TEST(Viewer, ZoomKeysStepsHundredPercentFitAndPanning)
     const double Fit = std::min(double(V.AreaWidth()) / 1600, double(V.AreaHeight()) / 1200);
     EXPECT_NEAR(V.Zoom().Scale(), Fit, 1e-9);
     ASSERT_NE(V.Picture(), nullptr);
-    EXPECT_EQ(V.Picture()->Scale, ViewerDecodeScale(1600, 1200, V.Picture()->Image.width(), V.Picture()->Image.height()));
+    EXPECT_EQ(V.Picture()->Scale,
+              ViewerDecodeScale(1600, 1200, V.Picture()->Image.width(), V.Picture()->Image.height()));
     EXPECT_EQ(V.Picture()->Scale, jsHalf);
 
     M.Key(Qt::Key_Minus); // never below fit
@@ -177,7 +178,8 @@ TEST(Viewer, ZoomKeysStepsHundredPercentFitAndPanning)
     // Dragging pans within the picture's edges.
     const QPoint From(100, 100);
     QTest::mousePress(M.V(), Qt::LeftButton, {}, From);
-    QMouseEvent Drag(QEvent::MouseMove, QPointF(From + QPoint(-5000, -5000)), QPointF(), Qt::NoButton, Qt::LeftButton, {});
+    QMouseEvent Drag(QEvent::MouseMove, QPointF(From + QPoint(-5000, -5000)), QPointF(), Qt::NoButton, Qt::LeftButton,
+                     {});
     QApplication::sendEvent(M.V(), &Drag);
     QTest::mouseRelease(M.V(), Qt::LeftButton, {}, From + QPoint(-5000, -5000));
     EXPECT_DOUBLE_EQ(V.Zoom().Placement().Left, V.AreaWidth() - 1600);
@@ -245,7 +247,7 @@ TEST(Viewer, APictureThatCannotBeLoadedSaysWhyAndFlippingGoesOn)
 {
     TViewerWindow M(4);
     // After the import b.jpg is replaced by text and c.jpg deleted.
-    WriteFile(M.Dir.File("pics/b.jpg"), TBytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'});
+    WriteFile(M.Dir.File("pics/b.jpg"), TBytes{ 'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c' });
     QFile::remove(QString::fromStdString(M.Dir.File("pics/c.jpg")));
     const std::vector<Int64> Before = M.ViewItems();
     M.OpenWithEnter(0);
@@ -271,4 +273,16 @@ TEST(Viewer, APictureThatCannotBeLoadedSaysWhyAndFlippingGoesOn)
     EXPECT_TRUE(M.Messages.empty());
     M.Key(Qt::Key_Escape);
     EXPECT_EQ(M.ViewItems(), Before);
+}
+
+TEST(Viewer, ARenamedPictureOpensTheFileItWasImportedFrom)
+{
+    TViewerWindow M(3);
+    // The rename changes the catalogue's name only; no file of that name exists.
+    M.RecordAt(1)->Name = "holiday.jpg";
+    M.OpenWithEnter(1);
+    EXPECT_EQ(M.V()->ErrorText(), "");
+    ASSERT_NE(M.V()->Picture(), nullptr);
+    EXPECT_EQ(M.V()->Picture()->FrameH, 1201);
+    EXPECT_EQ(M.V()->InfoText().substr(0, 17), "holiday.jpg    2 ");
 }

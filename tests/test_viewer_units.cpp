@@ -29,12 +29,11 @@ TEST(ViewerZoom, FitsLargePicturesAndNeverEnlargesSmallOnes)
         int PW, PH, VW, VH;
         double Fit;
     } Cases[] = {
-        {6000, 4000, 1920, 1056, 0.264},  // height decides
-        {4000, 6000, 1920, 1056, 0.176},  // a portrait
-        {8000, 1000, 1920, 1056, 0.24},   // a panorama: width decides
-        {640, 480, 1920, 1056, 1.0},      // small: shown at 100 %, not enlarged
-        {1920, 1056, 1920, 1056, 1.0},
-        {0, 0, 1920, 1056, 1.0},          // nothing to show
+        { 6000, 4000, 1920, 1056, 0.264 },                            // height decides
+        { 4000, 6000, 1920, 1056, 0.176 },                            // a portrait
+        { 8000, 1000, 1920, 1056, 0.24 },                             // a panorama: width decides
+        { 640, 480, 1920, 1056, 1.0 },                                // small: shown at 100 %, not enlarged
+        { 1920, 1056, 1920, 1056, 1.0 },   { 0, 0, 1920, 1056, 1.0 }, // nothing to show
     };
     for (const Case& C : Cases) {
         const TViewerZoom Z = ZoomOf(C.PW, C.PH, C.VW, C.VH);
@@ -130,31 +129,32 @@ TEST(ViewerScale, TheSmallestDecodeThatCoversTheShownPixels)
         int FW, FH, SW, SH;
         TJPEGScale Want;
     } Cases[] = {
-        {6000, 4000, 1584, 1056, jsHalf},      // 24 MP on 1920 x 1080 less the bar: 1/4 is 1500 wide
-        {6000, 4000, 1500, 1000, jsQuarter},   // exactly a quarter
-        {6000, 4000, 750, 500, jsEighth},
-        {6000, 4000, 751, 500, jsQuarter},
-        {4000, 3000, 1408, 1056, jsHalf},      // 12 MP
-        {4000, 3000, 1000, 750, jsQuarter},
-        {6000, 4000, 6000, 4000, jsFullSize},  // 100 %
-        {6000, 4000, 12000, 8000, jsFullSize}, // beyond: still 1/1
-        {1001, 1001, 126, 126, jsEighth},      // libjpeg rounds up: 1001 / 8 gives 126
-        {1001, 1001, 127, 126, jsQuarter},
-        {640, 480, 640, 480, jsFullSize},
-        {0, 0, 10, 10, jsFullSize},
+        { 6000, 4000, 1584, 1056, jsHalf },    // 24 MP on 1920 x 1080 less the bar: 1/4 is 1500 wide
+        { 6000, 4000, 1500, 1000, jsQuarter }, // exactly a quarter
+        { 6000, 4000, 750, 500, jsEighth },
+        { 6000, 4000, 751, 500, jsQuarter },
+        { 4000, 3000, 1408, 1056, jsHalf }, // 12 MP
+        { 4000, 3000, 1000, 750, jsQuarter },
+        { 6000, 4000, 6000, 4000, jsFullSize },  // 100 %
+        { 6000, 4000, 12000, 8000, jsFullSize }, // beyond: still 1/1
+        { 1001, 1001, 126, 126, jsEighth },      // libjpeg rounds up: 1001 / 8 gives 126
+        { 1001, 1001, 127, 126, jsQuarter },
+        { 640, 480, 640, 480, jsFullSize },
+        { 0, 0, 10, 10, jsFullSize },
     };
     for (const Case& C : Cases)
-        EXPECT_EQ(ViewerDecodeScale(C.FW, C.FH, C.SW, C.SH), C.Want) << C.FW << "x" << C.FH << " -> " << C.SW << "x" << C.SH;
+        EXPECT_EQ(ViewerDecodeScale(C.FW, C.FH, C.SW, C.SH), C.Want)
+            << C.FW << "x" << C.FH << " -> " << C.SW << "x" << C.SH;
 }
 
 TEST(ViewerPrefetch, TheShownPictureFirstThenTheWayTheUserGoes)
 {
-    EXPECT_EQ(PrefetchOrder(5, 10, 1), (std::vector<int>{5, 6, 4}));
-    EXPECT_EQ(PrefetchOrder(5, 10, -1), (std::vector<int>{5, 4, 6}));
-    EXPECT_EQ(PrefetchOrder(5, 10, 0), (std::vector<int>{5, 6, 4}));
-    EXPECT_EQ(PrefetchOrder(9, 10, 1), (std::vector<int>{9, 8}));
-    EXPECT_EQ(PrefetchOrder(0, 10, -1), (std::vector<int>{0, 1}));
-    EXPECT_EQ(PrefetchOrder(0, 1, 1), (std::vector<int>{0}));
+    EXPECT_EQ(PrefetchOrder(5, 10, 1), (std::vector<int>{ 5, 6, 4 }));
+    EXPECT_EQ(PrefetchOrder(5, 10, -1), (std::vector<int>{ 5, 4, 6 }));
+    EXPECT_EQ(PrefetchOrder(5, 10, 0), (std::vector<int>{ 5, 6, 4 }));
+    EXPECT_EQ(PrefetchOrder(9, 10, 1), (std::vector<int>{ 9, 8 }));
+    EXPECT_EQ(PrefetchOrder(0, 10, -1), (std::vector<int>{ 0, 1 }));
+    EXPECT_EQ(PrefetchOrder(0, 1, 1), (std::vector<int>{ 0 }));
     EXPECT_TRUE(PrefetchOrder(3, 3, 1).empty());
     EXPECT_TRUE(PrefetchOrder(-1, 3, 1).empty());
 }
@@ -193,7 +193,7 @@ struct TGate {
     }
 };
 
-TViewerRequest Req(int Key) { return {Key, "file" + std::to_string(Key), 100, 100, 0}; }
+TViewerRequest Req(int Key) { return { Key, "file" + std::to_string(Key), 100, 100, 0 }; }
 } // namespace
 
 TEST(ViewerDecoder, AHeldFlipKeyDecodesTheLatestPictureNotTheOnesPassedOver)
@@ -201,17 +201,17 @@ TEST(ViewerDecoder, AHeldFlipKeyDecodesTheLatestPictureNotTheOnesPassedOver)
     TGate Gate;
     std::atomic<int> Ready = 0;
     TViewerDecoder D([&] { ++Ready; }, Gate.Function());
-    D.Want({Req(0), Req(1)});
+    D.Want({ Req(0), Req(1) });
     // Picture 0 is being decoded while the key repeats through 1 .. 9.
     {
         std::unique_lock<std::mutex> Guard(Gate.Lock);
         Gate.Changed.wait(Guard, [&] { return Gate.Entered > 0; });
     }
     for (int K = 1; K <= 9; ++K)
-        D.Want({Req(K), Req(K + 1), Req(K - 1)});
+        D.Want({ Req(K), Req(K + 1), Req(K - 1) });
     Gate.Let(100);
     D.WaitIdle();
-    EXPECT_EQ(Gate.Decoded, (std::vector<int>{0, 9, 10, 8}));
+    EXPECT_EQ(Gate.Decoded, (std::vector<int>{ 0, 9, 10, 8 }));
     // Only the wanted pictures are held: 0 came too late and is let go.
     EXPECT_EQ(D.HeldCount(), 3);
     EXPECT_EQ(D.Find(Req(0)), nullptr);
@@ -225,7 +225,7 @@ TEST(ViewerDecoder, FlippingOnKeepsWhatIsStillWantedAndHoldsNoMore)
     Gate.Let(1000);
     TViewerDecoder D(nullptr, Gate.Function());
     for (int K = 0; K < 50; ++K) {
-        D.Want({Req(K), Req(K + 1), Req(K - 1)});
+        D.Want({ Req(K), Req(K + 1), Req(K - 1) });
         D.WaitIdle();
         EXPECT_LE(D.HeldCount(), 3);
     }
@@ -242,39 +242,39 @@ TEST(ViewerDecoder, RealFilesComeUprightFittedOrWithTheReasonTheyFailed)
     TBytes Jpeg = MakeJpeg(Fx);
     WriteFile(Dir.File("wide.jpg"), Jpeg);
     // The same picture marked as taken with the camera turned (orientation 6).
-    const TBytes Exif = {0xFF, 0xE1, 0, 34, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', '*', 0, 8, 0, 0, 0, 1, 0,
-                         0x12, 0x01, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0};
+    const TBytes Exif = { 0xFF, 0xE1, 0,    34,   'E', 'x', 'i', 'f', 0, 0, 'I', 'I', '*', 0, 8, 0, 0, 0,
+                          1,    0,    0x12, 0x01, 3,   0,   1,   0,   0, 0, 6,   0,   0,   0, 0, 0, 0, 0 };
     TBytes Turned = Jpeg;
     Turned.insert(Turned.begin() + 2, Exif.begin(), Exif.end());
     WriteFile(Dir.File("turned.jpg"), Turned);
     TBytes Short(Jpeg.begin(), Jpeg.begin() + Jpeg.size() / 2);
     WriteFile(Dir.File("short.jpg"), Short);
-    WriteFile(Dir.File("text.jpg"), TBytes{'h', 'e', 'l', 'l', 'o'});
+    WriteFile(Dir.File("text.jpg"), TBytes{ 'h', 'e', 'l', 'l', 'o' });
 
     TViewerScratch Decoder;
-    TViewerPicture P = DecodeViewerPicture(Decoder, {1, Dir.File("wide.jpg"), 400, 400, 0});
+    TViewerPicture P = DecodeViewerPicture(Decoder, { 1, Dir.File("wide.jpg"), 400, 400, 0 });
     ASSERT_FALSE(P.Failed()) << P.Error;
     EXPECT_EQ(P.Scale, jsQuarter);
     EXPECT_EQ(P.Image.size(), QSize(400, 300));
     EXPECT_EQ(P.FrameW, 1600);
     EXPECT_EQ(P.FrameH, 1200);
 
-    P = DecodeViewerPicture(Decoder, {2, Dir.File("turned.jpg"), 400, 400, 0});
+    P = DecodeViewerPicture(Decoder, { 2, Dir.File("turned.jpg"), 400, 400, 0 });
     ASSERT_FALSE(P.Failed()) << P.Error;
     EXPECT_EQ(P.Image.size(), QSize(300, 400));
     EXPECT_EQ(P.FrameW, 1200);
     EXPECT_EQ(P.FrameH, 1600);
 
-    P = DecodeViewerPicture(Decoder, {1, Dir.File("wide.jpg"), 0, 0, 0.5});
+    P = DecodeViewerPicture(Decoder, { 1, Dir.File("wide.jpg"), 0, 0, 0.5 });
     EXPECT_EQ(P.Scale, jsHalf);
     EXPECT_EQ(P.Image.size(), QSize(800, 600));
 
-    for (const char* Bad : {"missing.jpg", "text.jpg"}) {
-        P = DecodeViewerPicture(Decoder, {3, Dir.File(Bad), 400, 400, 0});
+    for (const char* Bad : { "missing.jpg", "text.jpg" }) {
+        P = DecodeViewerPicture(Decoder, { 3, Dir.File(Bad), 400, 400, 0 });
         EXPECT_TRUE(P.Failed()) << Bad;
         EXPECT_TRUE(P.Image.isNull());
     }
     // A file cut short decodes what is there (the rest grey), as in the grid.
-    P = DecodeViewerPicture(Decoder, {4, Dir.File("short.jpg"), 400, 400, 0});
+    P = DecodeViewerPicture(Decoder, { 4, Dir.File("short.jpg"), 400, 400, 0 });
     EXPECT_FALSE(P.Failed()) << P.Error;
 }

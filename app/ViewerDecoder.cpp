@@ -68,23 +68,24 @@ TViewerPicture DecodeViewerPicture(TViewerScratch& Scratch, const TViewerRequest
         P.Scale = Turned(Orientation) ? ViewerDecodeScale(StoredW, StoredH, ShownH, ShownW)
                                       : ViewerDecodeScale(StoredW, StoredH, ShownW, ShownH);
         Decoder.SetScale(P.Scale);
+        // The kept buffers take a fitted picture's decode, which a covering scale leaves under
+        // four times the shown pixels. A zoom's decode, or a frame that is far larger than the
+        // screen even at 1/8, gets buffers of its own that go with it.
+        const bool Keep = R.Zoom <= 0 && std::int64_t(Decoder.Width()) * Decoder.Height() <=
+                                             4 * std::int64_t(ShownW + 1) * (ShownH + 1);
+        TBitmap OwnDecoded;
+        QImage OwnWide;
+        TBitmap& Decoded = Keep ? Scratch.Decoded : OwnDecoded;
+        QImage& Wide = Keep ? Scratch.Wide : OwnWide;
+        Decoder.DecodeTo(Decoded);
+        ApplyExifOrientation(Decoded, Orientation);
         // 32-bit pixels paint fastest, and Qt reduces them several times faster than 24-bit ones.
-        if (R.Zoom > 0) {
-            // A zoom's decode may be many screens large: its buffers are not kept.
-            TBitmap Decoded;
-            Decoder.DecodeTo(Decoded);
-            ApplyExifOrientation(Decoded, Orientation);
-            ToRgb32(Decoded, P.Image);
-        } else {
-            Decoder.DecodeTo(Scratch.Decoded);
-            ApplyExifOrientation(Scratch.Decoded, Orientation);
-            ToRgb32(Scratch.Decoded, Scratch.Wide);
-            // The painter only copies a fitted picture: it is reduced here, off the screen's thread.
-            if (Scratch.Wide.width() != ShownW || Scratch.Wide.height() != ShownH)
-                P.Image = Scratch.Wide.scaled(ShownW, ShownH, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            else
-                P.Image = Scratch.Wide.copy();
-        }
+        ToRgb32(Decoded, Wide);
+        // The painter only copies a fitted picture: it is reduced here, off the screen's thread.
+        if (R.Zoom <= 0 && (Wide.width() != ShownW || Wide.height() != ShownH))
+            P.Image = Wide.scaled(ShownW, ShownH, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        else
+            P.Image = Keep ? Wide.copy() : std::move(Wide);
         if (P.Image.isNull())
             throw std::bad_alloc();
     } catch (const std::bad_alloc&) {

@@ -286,3 +286,44 @@ TEST(Viewer, ARenamedPictureOpensTheFileItWasImportedFrom)
     EXPECT_EQ(M.V()->Picture()->FrameH, 1201);
     EXPECT_EQ(M.V()->InfoText().substr(0, 17), "holiday.jpg    2 ");
 }
+
+TEST(Viewer, HelpFullScreenAndTheKeysLeftToTheWindow)
+{
+    TViewerWindow M(3);
+    M.OpenWithEnter(0);
+    M.Key(Qt::Key_Question);
+    EXPECT_TRUE(M.V()->HelpShown());
+    M.Key(Qt::Key_Escape); // Escape closes the help first
+    EXPECT_FALSE(M.V()->HelpShown());
+    EXPECT_TRUE(M.F->ViewerShown());
+    M.Key(Qt::Key_F1);
+    EXPECT_TRUE(M.V()->HelpShown());
+    M.Key(Qt::Key_F1);
+    EXPECT_FALSE(M.V()->HelpShown());
+
+    M.Key(Qt::Key_F11);
+    EXPECT_TRUE(M.F->isFullScreen());
+    M.Key(Qt::Key_F11);
+    EXPECT_FALSE(M.F->isFullScreen());
+    M.Key(Qt::Key_F11);
+    M.Key(Qt::Key_Escape); // back to the grid leaves full screen too
+    EXPECT_FALSE(M.F->isFullScreen());
+    EXPECT_FALSE(M.F->ViewerShown());
+
+    // Ctrl+O is for opening the picture elsewhere: the viewer hands it over with the record.
+    M.OpenWithEnter(2);
+    std::vector<Word> Passed;
+    M.V()->OnKeyDown = [&](TObject*, Word& Key, TShiftState) {
+        if (Key != VK_CONTROL)
+            Passed.push_back(Key);
+    };
+    M.Key(Qt::Key_O, Qt::ControlModifier);
+    M.Key(Qt::Key_Delete);
+    EXPECT_EQ(Passed, (std::vector<Word>{ 'O', VK_DELETE }));
+    int Opened = -1;
+    M.V()->OnOpenExternally = [&](TObject*, int Index) { Opened = Index; };
+    M.Key(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(Opened, static_cast<int>(M.View()->Items->Get(2)));
+    EXPECT_EQ(Passed.size(), 2u);
+    EXPECT_TRUE(M.F->ViewerShown());
+}

@@ -269,6 +269,12 @@ TEST(ViewerDecoder, RealFilesComeUprightFittedOrWithTheReasonTheyFailed)
     EXPECT_EQ(P.Scale, jsHalf);
     EXPECT_EQ(P.Image.size(), QSize(800, 600));
 
+    // A few kilobytes that claim a frame too large for the decoder's limits.
+    TJpegFixture Full = Fx;
+    Full.FullChroma = true;
+    WriteFile(Dir.File("huge.jpg"), ClaimSize(Full, 65000, 65000));
+    P = DecodeViewerPicture(Decoder, { 5, Dir.File("huge.jpg"), 400, 400, 0 });
+    EXPECT_TRUE(P.Failed());
     for (const char* Bad : { "missing.jpg", "text.jpg" }) {
         P = DecodeViewerPicture(Decoder, { 3, Dir.File(Bad), 400, 400, 0 });
         EXPECT_TRUE(P.Failed()) << Bad;

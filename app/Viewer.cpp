@@ -100,6 +100,16 @@ void TViewer::Open(int Pos)
     Flip(Pos);
 }
 
+void TViewer::Release()
+{
+    decoder_->Release();
+    picture_.reset();
+    pictureKey_ = -1;
+    placeholder_ = QImage();
+    placeholderKey_ = -1;
+    pos_ = -1;
+}
+
 void TViewer::Flip(int Pos)
 {
     const int N = Count();
@@ -126,6 +136,8 @@ void TViewer::Flip(int Pos)
 
 void TViewer::Request()
 {
+    if (!OnEntry)
+        return;
     const int N = Count();
     std::vector<TViewerRequest> Wanted;
     const TViewerRequest Shown = ShownRequest();

@@ -49,6 +49,9 @@ public:
 
     // Shows the picture at Pos (clamped to the pictures there are), fitted.
     void Open(int Pos);
+    // Lets go of the pictures and the decoder's buffers while the viewer is not shown; Open
+    // starts again.
+    void Release();
     // The position shown; -1 before Open.
     int Position() const { return pos_; }
     // Moves to Pos (clamped); nothing when it is already shown. Direction tells the prefetch

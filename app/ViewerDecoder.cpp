@@ -150,6 +150,16 @@ void TViewerDecoder::Want(std::vector<TViewerRequest> Wanted)
     LetGo.clear();
 }
 
+void TViewerDecoder::Release()
+{
+    Want({});
+    {
+        std::lock_guard<std::mutex> Guard(lock_);
+        releasing_ = true;
+    }
+    wake_.notify_all();
+}
+
 std::shared_ptr<const TViewerPicture> TViewerDecoder::Find(const TViewerRequest& R)
 {
     std::lock_guard<std::mutex> Guard(lock_);
@@ -197,17 +207,24 @@ int TViewerDecoder::NextJob() const
 
 void TViewerDecoder::Work()
 {
-    // One decoder for the thread's whole life: its buffers are reused from picture to picture.
-    TViewerScratch Scratch;
+    // The decoder and its buffers are reused from picture to picture until Release.
+    auto Scratch = std::make_unique<TViewerScratch>();
     std::unique_lock<std::mutex> Guard(lock_);
     for (;;) {
-        wake_.wait(Guard, [&] { return stopping_ || NextJob() >= 0; });
+        wake_.wait(Guard, [&] { return stopping_ || releasing_ || NextJob() >= 0; });
         if (stopping_)
             break;
+        if (releasing_) {
+            releasing_ = false;
+            Guard.unlock();
+            Scratch = std::make_unique<TViewerScratch>();
+            Guard.lock();
+            continue;
+        }
         const TViewerRequest Job = wanted_[static_cast<std::size_t>(NextJob())];
         busy_ = true;
         Guard.unlock();
-        auto Picture = std::make_shared<const TViewerPicture>(decode_(Scratch, Job));
+        auto Picture = std::make_shared<const TViewerPicture>(decode_(*Scratch, Job));
         Guard.lock();
         busy_ = false;
         ++decodes_;

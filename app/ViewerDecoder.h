@@ -72,6 +72,8 @@ public:
     // while a flip key is held is never decoded, and the held pictures that are not wanted any
     // more are let go, so at most Wanted's size are held.
     void Want(std::vector<TViewerRequest> Wanted);
+    // Wants nothing any more and lets go of every picture and of the worker's buffers.
+    void Release();
     // The picture made for R, or null while it is not ready (or not wanted).
     std::shared_ptr<const TViewerPicture> Find(const TViewerRequest& R);
 
@@ -97,6 +99,7 @@ private:
     std::vector<TViewerRequest> wanted_;
     std::vector<std::shared_ptr<const TViewerPicture>> held_;
     bool busy_ = false;
+    bool releasing_ = false;
     bool stopping_ = false;
     std::int64_t decodes_ = 0;
     std::thread thread_;

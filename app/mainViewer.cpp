@@ -119,6 +119,8 @@ void TfrmMain::CloseViewer()
         return;
     const int Pos = viewer->Position();
     viewer->SetVisible(false);
+    // The grid needs none of the viewer's pictures.
+    viewer->Release();
     vpBackground->SetVisible(true);
     if (isFullScreen())
         ToggleFullScreen();

@@ -120,6 +120,10 @@ TEST(Viewer, FlipKeysFollowTheGridsOrderAndStopAtTheEnds)
     const TRect Cell = M.CellRect(5);
     EXPECT_GE(Cell.Top, 0);
     EXPECT_LE(Cell.Bottom, M.View()->ClientHeight());
+    // The grid holds none of the viewer's pictures.
+    M.V()->Decoder().WaitIdle();
+    EXPECT_EQ(M.V()->Decoder().HeldCount(), 0);
+    EXPECT_EQ(M.V()->Picture(), nullptr);
     // The grid's own keys go on from there.
     M.Key(Qt::Key_Left);
     EXPECT_EQ(M.View()->Selected(), 4);

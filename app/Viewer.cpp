@@ -2,14 +2,18 @@
 
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPointer>
+#include <QSocketNotifier>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include "app/Stars.h"
 #include "app/ViewerScale.h"
 #include "platform/ErrorReport.h"
+#include "platform/Exceptions.h"
 #include "platform/JPEGImage.h"
 #include "platform/SysUtils.h"
 #include "platform/Themes.h"
@@ -42,16 +46,21 @@ TViewer::TViewer(QWidget* Parent) : TCustomControl(Parent), stars_(16, 16)
     SetTabStop(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    QPointer<TViewer> Self(this);
-    // The worker tells this control's thread; a control gone meanwhile drops the call.
-    decoder_ = std::make_unique<TViewerDecoder>([Self] {
-        QMetaObject::invokeMethod(
-            Self.data(),
-            [Self] {
-                if (Self)
-                    Self->PictureReady();
-            },
-            Qt::QueuedConnection);
+    // The worker tells this control's thread through an event counter that the thread's
+    // event loop watches: no Qt object is touched from the worker.
+    readyFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (readyFd_ < 0)
+        throw Exception("Cannot create the viewer's event counter");
+    readyNotifier_ = new QSocketNotifier(readyFd_, QSocketNotifier::Read, this);
+    QObject::connect(readyNotifier_, &QSocketNotifier::activated, this, [this] {
+        std::uint64_t Count = 0;
+        if (::read(readyFd_, &Count, sizeof Count) == sizeof Count)
+            Guarded([this] { PictureReady(); });
+    });
+    decoder_ = std::make_unique<TViewerDecoder>([Fd = readyFd_] {
+        const std::uint64_t One = 1;
+        // A full counter already has the loop's attention; nothing is lost when this fails.
+        (void)!::write(Fd, &One, sizeof One);
     });
 }
 
@@ -59,6 +68,8 @@ TViewer::~TViewer()
 {
     // The worker goes first: it must not call back into a control that is half gone.
     decoder_.reset();
+    delete readyNotifier_;
+    ::close(readyFd_);
 }
 
 TViewerEntry TViewer::Entry() const

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSocketNotifier>
 #include <functional>
 #include <memory>
 #include <string>
@@ -114,6 +115,9 @@ private:
     TRect CheckRect() const;
     int StarLeft() const;
 
+    // Counts the pictures the worker made; readable when it has made one.
+    int readyFd_ = -1;
+    QSocketNotifier* readyNotifier_ = nullptr;
     std::unique_ptr<TViewerDecoder> decoder_;
     TImageList stars_;
     TViewerZoom zoom_;

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <sstream>
 
-#include "ProgramText.h" // made by the build: the version and the keys of resources/keys.txt
-#include "app/main.h"    // IsJpgName
+#include "ProgramText.h"   // made by the build: the version and the keys of resources/keys.txt
+#include "app/Catalogue.h" // IsJpgName
 #include "platform/FileSystem.h"
 
 namespace {
@@ -14,7 +14,8 @@ const char* const PrintValues = "ticked or rated=N (N from 1 to 5)";
 
 std::string Lower(std::string S)
 {
-    std::transform(S.begin(), S.end(), S.begin(), [](unsigned char C) { return static_cast<char>(C >= 'A' && C <= 'Z' ? C + 32 : C); });
+    std::transform(S.begin(), S.end(), S.begin(),
+                   [](unsigned char C) { return static_cast<char>(C >= 'A' && C <= 'Z' ? C + 32 : C); });
     return S;
 }
 
@@ -192,10 +193,10 @@ std::vector<TKeyGroup> KeyGroups()
             continue;
         const std::size_t Tab = L.find('\t');
         if (Tab == std::string::npos) {
-            Groups.push_back({L, {}});
+            Groups.push_back({ L, {} });
         } else {
             if (Groups.empty())
-                Groups.push_back({"Keys:", {}});
+                Groups.push_back({ "Keys:", {} });
             Groups.back().Keys.emplace_back(L.substr(0, Tab), L.substr(L.find_first_not_of('\t', Tab)));
         }
     }
@@ -234,21 +235,21 @@ void AppendRows(std::string& Text, const std::vector<std::pair<std::string, std:
 
 std::string HelpText()
 {
-    std::string Text =
-        "Usage: thumbnails [OPTION]... [FOLDER | FILE.jpg | file://URI]...\n"
-        "Catalogues every .jpg file in each FOLDER and the folders below it, and shows\n"
-        "them as thumbnails in a grid. For a FILE.jpg, its folder is catalogued and the\n"
-        "picture opened. The program reads pictures and writes nothing to disk: no\n"
-        "settings, no cache, no history.\n"
-        "\n"
-        "Options:\n";
+    std::string Text = "Usage: thumbnails [OPTION]... [FOLDER | FILE.jpg | file://URI]...\n"
+                       "Catalogues every .jpg file in each FOLDER and the folders below it, and shows\n"
+                       "them as thumbnails in a grid. For a FILE.jpg, its folder is catalogued and the\n"
+                       "picture opened. The program reads pictures and writes nothing to disk: no\n"
+                       "settings, no cache, no history.\n"
+                       "\n"
+                       "Options:\n";
     AppendRows(Text, {
-                         {"--print ticked", "when the window closes, print the full paths of the ticked pictures on standard output, in the grid's order, one a line"},
-                         {"--print rated=N", "the same for the pictures rated N stars or more (N from 1 to 5)"},
-                         {"-0", "with --print: end each path with a NUL byte, not a new line"},
-                         {"-h, --help", "show this help and exit"},
-                         {"--version", "show the version and exit"},
-                         {"--", "end of the options: the arguments after it are folders or files"},
+                         { "--print ticked", "when the window closes, print the full paths of the ticked pictures on "
+                                             "standard output, in the grid's order, one a line" },
+                         { "--print rated=N", "the same for the pictures rated N stars or more (N from 1 to 5)" },
+                         { "-0", "with --print: end each path with a NUL byte, not a new line" },
+                         { "-h, --help", "show this help and exit" },
+                         { "--version", "show the version and exit" },
+                         { "--", "end of the options: the arguments after it are folders or files" },
                      });
     Text += "\nAn unknown option or a bad value ends the program with exit status 2.\n";
     for (const TKeyGroup& Group : KeyGroups()) {

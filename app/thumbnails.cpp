@@ -32,15 +32,11 @@ bool ImportReaches(const std::string& Folder, const std::string& Sub)
 }
 
 // The catalogue index of the record imported from Path (a full path), or -1.
-int CatalogueIndexOf(const TfrmMain& Main, const std::string& Path)
+int CatalogueIndexOf(const TCatalogue& Catalogue, const std::string& Path)
 {
-    const std::string Folder = ExtractFilePath(Path);
-    const std::string Name = ExtractFileName(Path);
-    for (std::size_t i = 0; i < Main.Items->size(); ++i) {
-        const TThumbData* Rec = (*Main.Items)[i];
-        if (Rec->Name == Name && (*Main.Paths)[static_cast<std::size_t>(Rec->PathID)] == Folder)
-            return static_cast<int>(i);
-    }
+    for (int i = 0; i < Catalogue.Count(); ++i)
+        if (Catalogue.FilePath(i) == Path)
+            return i;
     return -1;
 }
 
@@ -75,16 +71,17 @@ void ImportCommandLine(TfrmMain& Main, const TCommandLine& Line)
         }
         Pictures.push_back(Path);
         const std::string Folder = ExtractFilePath(Path);
-        const bool Reached = std::any_of(Imported.begin(), Imported.end(), [&](const std::string& I) { return ImportReaches(I, Folder); });
-        if (Reached || CatalogueIndexOf(Main, Path) >= 0)
+        const bool Reached = std::any_of(Imported.begin(), Imported.end(),
+                                         [&](const std::string& I) { return ImportReaches(I, Folder); });
+        if (Reached || CatalogueIndexOf(Main.Catalogue, Path) >= 0)
             continue;
-        Main.AddFolders({Folder});
+        Main.AddFolders({ Folder });
         Imported.push_back(Folder);
     }
     if (!Main.Visible())
         return;
     for (const std::string& Path : Pictures) {
-        const int Index = CatalogueIndexOf(Main, Path);
+        const int Index = CatalogueIndexOf(Main.Catalogue, Path);
         if (Index >= 0) {
             OpenPictureFromCommandLine(Main, Index);
             return;

@@ -218,10 +218,9 @@ public:
 
     // Selects all items, or inverts the selection; Selected becomes -1.
     void SelectAll(bool Inverted);
-    // Makes idx the focused cell and the only selected one, as a plain arrow-key move onto it
-    // would: scrolled fully into view, the Shift anchor there, repainted, OnSelecting told.
-    // Nothing for idx outside Items.
-    void SelectItem(int idx);
+    // Makes position Pos the focused cell, the only one selected and the anchor of Shift
+    // ranges, scrolled fully into view, and reports the selection; nothing outside Items.
+    void FocusCell(int Pos);
 
 protected:
     // --- Window and paint hooks ----------------------------------------------------------

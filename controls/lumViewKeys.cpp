@@ -187,17 +187,3 @@ bool TlumCustomView::HintShow(THintInfo& Info)
 }
 
 bool TlumCustomView::WantsKey(Word Key, TShiftState) const { return Key >= VK_LEFT && Key <= VK_DOWN; }
-
-void TlumCustomView::SelectItem(int idx)
-{
-    if (idx < 0 || idx >= Items->Count())
-        return;
-    Selection->Clear();
-    FSelected = idx;
-    FLastIndex = idx;
-    SetInView(-1, idx);
-    Selection->Add(Items->Get(idx));
-    Invalidate();
-    if (FOnSelecting)
-        FOnSelecting(this, Selection->Count());
-}

@@ -125,13 +125,13 @@ TEST(Keys, ShiftRangesGrowFromTheKeyboardAnchor)
 
 // What the program does for a picture named on its command line: the cell far down a long
 // view becomes the focused and only selected one, fully in view, as an arrow key would leave it.
-TEST(SelectItem, FocusesSelectsAndScrollsLikeAKeyMove)
+TEST(FocusCell, FocusesSelectsAndScrollsLikeAKeyMove)
 {
     TViewInput T(100);
     T.Click(T.Cell(1));
     T.Key(Qt::Key_Right, Qt::ShiftModifier);
     T.Forget();
-    T.V->SelectItem(90); // row 22 of 25 in a client 300 high
+    T.V->FocusCell(90); // row 22 of 25 in a client 300 high
     EXPECT_EQ(T.V->Selected(), 90);
     EXPECT_EQ(T.Sel(), std::vector<Int64>{190});
     EXPECT_EQ(T.Selecting, std::vector<int>{1});
@@ -144,8 +144,8 @@ TEST(SelectItem, FocusesSelectsAndScrollsLikeAKeyMove)
 
     // A position outside Items changes nothing and tells nobody.
     T.Forget();
-    T.V->SelectItem(100);
-    T.V->SelectItem(-1);
+    T.V->FocusCell(100);
+    T.V->FocusCell(-1);
     EXPECT_EQ(T.V->Selected(), 91);
     EXPECT_TRUE(T.Selecting.empty());
 }

@@ -1,8 +1,7 @@
 """The installed program, started as a file manager's "Open with" starts it: the build is
 installed into a temporary DESTDIR, and `thumbnails file:///.../picture.jpg` run from there,
 outside the source tree, catalogues the picture's folder (and the folders below it) as
-"Add..." would and opens that picture: its cell selected and scrolled into view, the picture
-shown large."""
+"Add..." would and opens that picture large; back in the grid its cell is selected and in view."""
 import os
 import subprocess
 import sys
@@ -68,16 +67,17 @@ def body(s):
     def shown(shot):
         return distance(shot.mean(pane_middle[0] - 10, pane_middle[1] - 10, 20, 20), want) <= 12
 
-    s.wait_for("the named picture shows large", shown, timeout=60)
-    # With no window manager on this server nothing activates the window; a desktop would.
-    s.xdo("windowfocus", s.window)
-    shot = s.wait_for("the view has the focus, its cell selected",
-                      lambda sh: cell_state(sh, (left, top, w, h), background) == "selected", timeout=10, label="opened")
+    s.wait_for("the named picture shows large", shown, timeout=60, label="opened")
     s.ok()
 
-    s.step("its cell is selected and scrolled into view, among the rest of its folder")
-    # The viewer, once the window has one, covers the grid; these checks then move to the grid
-    # that the viewer goes back to.
+    s.step("Escape: its cell is selected and scrolled into view, among the rest of its folder")
+    # With no window manager on this server nothing activates the window; a desktop would.
+    s.xdo("windowfocus", s.window)
+    # Escape leaves the viewer for the grid, on the picture shown; the preview pane, where the
+    # window shows the picture without a viewer, ignores it.
+    s.key("Escape")
+    shot = s.wait_for("the view has the focus, its cell selected",
+                      lambda sh: cell_state(sh, (left, top, w, h), background) == "selected", timeout=10, label="grid")
     s.expect(top >= VIEW_Y and top + h <= VIEW_Y + VIEW_H, f"cell {TARGET} at {top} is not in the view")
     thumb = shot.mean(left + w // 2 - 8, top + 45, 16, 16)
     s.expect(distance(thumb, TARGET_COLOUR) <= 24, f"cell {TARGET} shows {thumb}, not the picture")

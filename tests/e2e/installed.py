@@ -55,8 +55,11 @@ def body(s):
     s.quit()
     s.ok()
 
-    s.step(f"thumbnails {uri}")
-    s.start(uri)
+    # Two more pictures of the same tree: their folders were taken in with the first one's, so
+    # nothing more is imported, and the first picture named is the one opened.
+    more = [os.path.join(pics, names[3]), os.path.join(pics, "sub", "s1.jpg")]
+    s.step(f"thumbnails {uri} {' '.join(more)}")
+    s.start(uri, *more)
     s.move(700, 560)
     g = Grid(127, COUNT + SUB_COUNT)
     scroll = g.in_view(TARGET, 0)
@@ -89,6 +92,20 @@ def body(s):
         l_, t_, _, _ = g.cell(p, scroll)
         s.expect(shot.spread(l_ + w // 2 - 20, t_ + 30, 40, 30) > 20, f"cell {p} shows no picture")
         s.expect(cell_state(shot, g.cell(p, scroll), background) == "normal", f"cell {p} is selected too")
+    s.ok()
+
+    s.step("End: the folder's pictures, then its sub-folder's, each once")
+    s.key("End")
+    scroll = g.range
+    shot = s.shot("end")
+    for p in range(COUNT - 1, COUNT + SUB_COUNT):
+        l_, t_, _, _ = g.cell(p, scroll)
+        # The middle of the thumbnail, which the last rows show even when the first is cut.
+        s.expect(t_ + 90 >= VIEW_Y, f"cell {p} is above the view")
+        colour = shot.mean(l_ + w // 2 - 8, t_ + 90, 16, 16)
+        # The painter lightens the thumbnails of cells that are not selected: green leads.
+        green = colour[1] > colour[0] + 30 and colour[1] > colour[2] + 20
+        s.expect(green == (p >= COUNT), f"cell {p} shows {colour}")
     s.ok()
 
     s.step("the window closes and the program ends with 0")

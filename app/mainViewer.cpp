@@ -59,7 +59,7 @@ void TfrmMain::BindViewerEvents(bool On)
         const TThumbData& Rec = Record(Pos);
         TViewerEntry E;
         E.CatalogueIndex = Index;
-        E.Name = Rec.Name;
+        E.Name = DisplayText(Rec.Name);
         // A renamed record still opens the file it was imported from.
         E.FileName = Catalogue.FilePath(Index);
         E.FileSize = Rec.Size;

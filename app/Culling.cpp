@@ -1,0 +1,367 @@
+#include "app/Culling.h"
+
+#include <algorithm>
+
+#include "platform/Streams.h"
+
+class TCulling::TStep {
+public:
+    virtual ~TStep() = default;
+    virtual void Undo(TCulling& C) = 0;
+    virtual void Redo(TCulling& C) = 0;
+};
+
+// One click on a check box across a selection: the pictures, what each was, what all became.
+class TCulling::TTicksStep : public TCulling::TStep {
+public:
+    std::vector<std::int32_t> Indices;
+    std::vector<bool> Was;
+    bool Checked = false;
+    void Undo(TCulling& C) override
+    {
+        for (std::size_t K = 0; K < Indices.size(); ++K)
+            C.FRecords[static_cast<std::size_t>(Indices[K])]->Checked = Was[K];
+    }
+    void Redo(TCulling& C) override
+    {
+        for (std::int32_t Index : Indices)
+            C.FRecords[static_cast<std::size_t>(Index)]->Checked = Checked;
+    }
+};
+
+class TCulling::TRatingStep : public TCulling::TStep {
+public:
+    std::int32_t Index = 0;
+    std::uint8_t Was = 0, Now = 0;
+    void Undo(TCulling& C) override { C.FRecords[static_cast<std::size_t>(Index)]->Rating = Was; }
+    void Redo(TCulling& C) override { C.FRecords[static_cast<std::size_t>(Index)]->Rating = Now; }
+};
+
+class TCulling::TNameStep : public TCulling::TStep {
+public:
+    std::int32_t Index = 0;
+    std::string Was, Now;
+    void Undo(TCulling& C) override { C.FRecords[static_cast<std::size_t>(Index)]->Name = Was; }
+    void Redo(TCulling& C) override { C.FRecords[static_cast<std::size_t>(Index)]->Name = Now; }
+};
+
+class TCulling::TOrderStep : public TCulling::TStep {
+public:
+    TOrderChange Change;
+    void Undo(TCulling& C) override { C.Reorder(Change, false); }
+    void Redo(TCulling& C) override { C.Reorder(Change, true); }
+};
+
+// The filter, and which pictures it hid and showed: only the difference is kept.
+class TCulling::TFilterStep : public TCulling::TStep {
+public:
+    TFilter Was, Now;
+    std::vector<Int64> Hidden, Revealed;
+    void Undo(TCulling& C) override { Switch(C, Was, Revealed, Hidden); }
+    void Redo(TCulling& C) override { Switch(C, Now, Hidden, Revealed); }
+
+private:
+    static void Switch(TCulling& C, const TFilter& F, const std::vector<Int64>& Hide, const std::vector<Int64>& Show)
+    {
+        std::vector<char> Mark = C.ShownMark();
+        for (Int64 V : Hide)
+            Mark[static_cast<std::size_t>(V)] = 0;
+        for (Int64 V : Show)
+            Mark[static_cast<std::size_t>(V)] = 1;
+        C.FFilter = F;
+        C.ShowMarked(Mark);
+    }
+};
+
+// The removed records, owned by the step while they are out of the catalogue.
+class TCulling::TRemoveStep : public TCulling::TStep {
+public:
+    std::vector<Int64> Indices; // ascending
+    std::vector<TThumbData*> Taken;
+    std::vector<std::pair<std::uint32_t, Int64>> Places; // order position, catalogue index
+    bool Out = false;
+    ~TRemoveStep() override
+    {
+        if (!Out)
+            return;
+        for (TThumbData* Rec : Taken) {
+            delete Rec->Image;
+            delete Rec;
+        }
+    }
+    void Undo(TCulling& C) override
+    {
+        C.PutBack(Indices, Taken, Places);
+        Out = false;
+    }
+    void Redo(TCulling& C) override
+    {
+        Taken = C.TakeOut(Indices, Places);
+        Out = true;
+    }
+};
+
+TCulling::TCulling(std::vector<TThumbData*>& Records, const std::vector<std::string>& Paths)
+    : FRecords(Records), FPaths(Paths)
+{
+    for (std::size_t I = 0; I < Records.size(); ++I)
+        FOrder.push_back(static_cast<Int64>(I));
+    FShown = FOrder;
+}
+
+// The steps go first, newest first, so that no record is freed while a later step names it.
+TCulling::~TCulling()
+{
+    while (!FSteps.empty())
+        FSteps.pop_back();
+}
+
+void TCulling::Push(std::unique_ptr<TStep> Step)
+{
+    // A new change ends what could be redone; the oldest step goes past the limit.
+    while (FSteps.size() > FDone)
+        FSteps.pop_back();
+    FSteps.push_back(std::move(Step));
+    ++FDone;
+    while (FSteps.size() > HistoryLimit) {
+        FSteps.pop_front();
+        --FDone;
+    }
+}
+
+bool TCulling::Undo()
+{
+    if (FDone == 0)
+        return false;
+    FSteps[--FDone]->Undo(*this);
+    return true;
+}
+
+bool TCulling::Redo()
+{
+    if (FDone == FSteps.size())
+        return false;
+    FSteps[FDone++]->Redo(*this);
+    return true;
+}
+
+std::vector<char> TCulling::ShownMark() const
+{
+    std::vector<char> Mark(FRecords.size(), 0);
+    for (Int64 V : FShown)
+        Mark[static_cast<std::size_t>(V)] = 1;
+    return Mark;
+}
+
+void TCulling::ShowMarked(const std::vector<char>& Mark)
+{
+    FShown.clear();
+    for (Int64 V : FOrder)
+        if (Mark[static_cast<std::size_t>(V)])
+            FShown.push_back(V);
+}
+
+void TCulling::Sync(const Int64* View, int Count)
+{
+    const auto N = static_cast<std::size_t>(Count);
+    if (N == FShown.size() && std::equal(View, View + N, FShown.begin()))
+        return;
+    std::vector<char> InOrder(FRecords.size(), 0);
+    for (Int64 V : FOrder)
+        InOrder[static_cast<std::size_t>(V)] = 1;
+    std::vector<char> Shown(FRecords.size(), 0);
+    std::vector<Int64> Before = FOrder;
+    for (std::size_t K = 0; K < N; ++K) {
+        const auto V = static_cast<std::size_t>(View[K]);
+        Shown[V] = 1;
+        if (!InOrder[V])
+            Before.push_back(View[K]);
+    }
+    // The shown pictures take the places shown pictures had, in the view's order; hidden ones
+    // keep theirs.
+    std::vector<Int64> After = Before;
+    std::size_t Next = 0;
+    for (Int64& V : After)
+        if (Shown[static_cast<std::size_t>(V)])
+            V = View[Next++];
+    auto Step = std::make_unique<TOrderStep>();
+    Step->Change = DiffOrder(Before, After, FRecords.size());
+    FOrder.swap(After);
+    FShown.assign(View, View + N);
+    if (!Step->Change.Empty())
+        Push(std::move(Step));
+}
+
+void TCulling::Reorder(const TOrderChange& Change, bool Forward)
+{
+    const std::vector<char> Mark = ShownMark();
+    ApplyOrderChange(FOrder, Change, Forward, FRecords.size());
+    ShowMarked(Mark);
+}
+
+void TCulling::Sort(TSortKey Key, bool Descending)
+{
+    std::vector<Int64> Sorted = FOrder;
+    SortOrder(Sorted, FRecords, FPaths, Key, Descending);
+    auto Step = std::make_unique<TOrderStep>();
+    Step->Change = DiffOrder(FOrder, Sorted, FRecords.size());
+    if (Step->Change.Empty())
+        return;
+    Step->Redo(*this);
+    Push(std::move(Step));
+}
+
+void TCulling::ApplyFilter(const TFilter& F)
+{
+    auto Step = std::make_unique<TFilterStep>();
+    Step->Was = FFilter;
+    Step->Now = F;
+    const std::vector<char> Mark = ShownMark();
+    for (Int64 V : FOrder) {
+        const bool Match = F.Matches(*FRecords[static_cast<std::size_t>(V)]);
+        if (Mark[static_cast<std::size_t>(V)] && !Match)
+            Step->Hidden.push_back(V);
+        else if (!Mark[static_cast<std::size_t>(V)] && Match)
+            Step->Revealed.push_back(V);
+    }
+    if (F == FFilter && Step->Hidden.empty() && Step->Revealed.empty())
+        return;
+    Step->Redo(*this);
+    Push(std::move(Step));
+}
+
+void TCulling::SetTicks(const std::vector<Int64>& Indices, bool Checked)
+{
+    auto Step = std::make_unique<TTicksStep>();
+    Step->Checked = Checked;
+    Step->Indices.reserve(Indices.size());
+    Step->Was.reserve(Indices.size());
+    bool Changes = false;
+    for (Int64 Index : Indices) {
+        const bool Was = FRecords[static_cast<std::size_t>(Index)]->Checked;
+        Changes = Changes || Was != Checked;
+        Step->Indices.push_back(static_cast<std::int32_t>(Index));
+        Step->Was.push_back(Was);
+    }
+    if (!Changes)
+        return;
+    Step->Redo(*this);
+    Push(std::move(Step));
+}
+
+void TCulling::SetRating(Int64 Index, int Rating)
+{
+    auto Step = std::make_unique<TRatingStep>();
+    Step->Index = static_cast<std::int32_t>(Index);
+    Step->Was = FRecords[static_cast<std::size_t>(Index)]->Rating;
+    Step->Now = static_cast<std::uint8_t>(Rating);
+    if (Step->Was == Step->Now)
+        return;
+    Step->Redo(*this);
+    Push(std::move(Step));
+}
+
+void TCulling::SetName(Int64 Index, const std::string& Name)
+{
+    auto Step = std::make_unique<TNameStep>();
+    Step->Index = static_cast<std::int32_t>(Index);
+    Step->Was = FRecords[static_cast<std::size_t>(Index)]->Name;
+    Step->Now = Name;
+    if (Step->Was == Step->Now)
+        return;
+    Step->Redo(*this);
+    Push(std::move(Step));
+}
+
+void TCulling::Remove(std::vector<Int64> Indices)
+{
+    std::sort(Indices.begin(), Indices.end());
+    Indices.erase(std::unique(Indices.begin(), Indices.end()), Indices.end());
+    if (Indices.empty())
+        return;
+    auto Step = std::make_unique<TRemoveStep>();
+    Step->Indices = std::move(Indices);
+    Step->Redo(*this);
+    Push(std::move(Step));
+}
+
+std::vector<TThumbData*> TCulling::TakeOut(const std::vector<Int64>& Indices,
+                                           std::vector<std::pair<std::uint32_t, Int64>>& Places)
+{
+    std::vector<Int64> Map(FRecords.size(), 0);
+    std::vector<TThumbData*> Taken;
+    Taken.reserve(Indices.size());
+    std::size_t K = 0, Kept = 0;
+    for (std::size_t I = 0; I < FRecords.size(); ++I) {
+        if (K < Indices.size() && static_cast<std::size_t>(Indices[K]) == I) {
+            Taken.push_back(FRecords[I]);
+            Map[I] = -1;
+            ++K;
+        } else {
+            Map[I] = static_cast<Int64>(Kept);
+            FRecords[Kept++] = FRecords[I];
+        }
+    }
+    FRecords.resize(Kept);
+    Places.clear();
+    std::vector<Int64> Order;
+    Order.reserve(FOrder.size());
+    for (std::size_t P = 0; P < FOrder.size(); ++P) {
+        const Int64 New = Map[static_cast<std::size_t>(FOrder[P])];
+        if (New < 0)
+            Places.emplace_back(static_cast<std::uint32_t>(P), FOrder[P]);
+        else
+            Order.push_back(New);
+    }
+    FOrder.swap(Order);
+    std::vector<Int64> Shown;
+    Shown.reserve(FShown.size());
+    for (Int64 V : FShown)
+        if (Map[static_cast<std::size_t>(V)] >= 0)
+            Shown.push_back(Map[static_cast<std::size_t>(V)]);
+    FShown.swap(Shown);
+    if (OnRemap)
+        OnRemap(Map);
+    return Taken;
+}
+
+void TCulling::PutBack(const std::vector<Int64>& Indices, const std::vector<TThumbData*>& Taken,
+                       const std::vector<std::pair<std::uint32_t, Int64>>& Places)
+{
+    const std::size_t Total = FRecords.size() + Taken.size();
+    std::vector<Int64> Map(FRecords.size(), 0);
+    std::vector<TThumbData*> Records(Total, nullptr);
+    std::size_t K = 0, Old = 0;
+    for (std::size_t I = 0; I < Total; ++I) {
+        if (K < Indices.size() && static_cast<std::size_t>(Indices[K]) == I) {
+            Records[I] = Taken[K++];
+        } else {
+            Map[Old] = static_cast<Int64>(I);
+            Records[I] = FRecords[Old++];
+        }
+    }
+    const std::vector<char> WasShown = ShownMark();
+    FRecords.swap(Records);
+
+    std::vector<Int64> Order;
+    Order.reserve(FOrder.size() + Taken.size());
+    std::vector<char> Shown(Total, 0);
+    for (std::size_t V = 0; V < WasShown.size(); ++V)
+        if (WasShown[V])
+            Shown[static_cast<std::size_t>(Map[V])] = 1;
+    for (Int64 V : Indices)
+        Shown[static_cast<std::size_t>(V)] = 1;
+    // The taken pictures go back to their places in the order; pictures imported since the
+    // removal stay at its end.
+    std::size_t P = 0, Rest = 0;
+    while (P < Places.size() || Rest < FOrder.size()) {
+        if (P < Places.size() && (Places[P].first == Order.size() || Rest == FOrder.size()))
+            Order.push_back(Places[P++].second);
+        else
+            Order.push_back(Map[static_cast<std::size_t>(FOrder[Rest++])]);
+    }
+    FOrder.swap(Order);
+    ShowMarked(Shown);
+    if (OnRemap)
+        OnRemap(Map);
+}

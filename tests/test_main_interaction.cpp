@@ -21,16 +21,16 @@ struct TPictures : TMainWindow {
         View()->Repaint();
         Settle();
     }
-    TThumbData& Rec(int Idx) { return *(*F->Items)[static_cast<size_t>(Idx)]; }
+    TThumbData& Rec(int Idx) { return *F->Catalogue.Items[static_cast<size_t>(Idx)]; }
     // A point on star K (1 to 5) of the cell at Pos.
     TPoint Star(int Pos, int K) { return InCell(Pos, F->StarX + 14 * (K - 1) + 7, View()->CellHeight() - 10); }
-    TPoint CheckBox(int Pos) { return InCell(Pos, 4 + F->CheckWidth / 2, 4 + F->CheckHeight / 2); }
+    TPoint CheckBox(int Pos) { return InCell(Pos, 4 + F->Painter.CheckWidth / 2, 4 + F->Painter.CheckHeight / 2); }
     TPoint NameStrip(int Pos) { return InCell(Pos, View()->CellWidth() / 2, View()->CellHeight() - 8); }
     TPoint Middle(int Pos) { return InCell(Pos, View()->CellWidth() / 2, View()->CellHeight() / 2); }
     std::string Checks()
     {
         std::string S;
-        for (const TThumbData* R : *F->Items)
+        for (const auto& R : F->Catalogue.Items)
             S += R->Checked ? 'x' : '.';
         return S;
     }
@@ -113,7 +113,7 @@ TEST(CheckBoxes, AToggleReachesTheSelectionTheViewLeaves)
     };
     for (const auto& C : Cases) {
         TPictures P;
-        for (size_t I = 0; I < P.F->Items->size(); ++I)
+        for (size_t I = 0; I < P.F->Catalogue.Items.size(); ++I)
             P.Rec(static_cast<int>(I)).Checked = C.Before[I] == 'x';
         if (C.SelectFour) {
             P.Click(P.Middle(0));

@@ -1,6 +1,6 @@
 // The four star images: a five-pointed star filled or drawn as an outline, with a mask that
 // lets the cell show around it.
-#include "app/mainStars.h"
+#include "app/Stars.h"
 
 #include <QImage>
 #include <QPainter>

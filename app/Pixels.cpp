@@ -1,4 +1,4 @@
-#include "app/mainPixels.h"
+#include "app/Pixels.h"
 
 #include <algorithm>
 #include <cmath>

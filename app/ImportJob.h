@@ -8,13 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "app/mainThumbnail.h"
+#include "app/Catalogue.h" // MaxCatalogueFileSize
+#include "app/Thumbnail.h"
 #include "platform/FileSystem.h"
 #include "platform/JPEGImage.h"
 #include "platform/Streams.h"
-
-// The largest file a record's Size holds (a signed 32-bit byte count).
-constexpr Int64 MaxCatalogueFileSize = std::numeric_limits<std::int32_t>::max();
 
 // One file's outcome, replayed by the import loop when it reaches the file.
 struct TThumbJob {

@@ -1,15 +1,12 @@
-// Thumbnail creation: the header probe, the box fit, and ThumbImage.
-#include "app/mainThumbnail.h"
+#include "app/Thumbnail.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 
-#include "app/main.h"
-#include "app/mainPixels.h"
+#include "app/Pixels.h"
 #include "platform/Exceptions.h"
 #include "platform/ExifOrientation.h"
-#include "platform/Forms.h"
 
 Word ReadWordBE(TStream& Stream)
 {
@@ -185,23 +182,5 @@ TBitmap* MakeThumbImage(TJPEGImage& Decoder, const std::string& Filename, const 
     // A camera photo is stored as the sensor saw it; the thumbnail is made upright, so the
     // stored stream and its size are. Without the tag (or with a broken block) nothing changes.
     ApplyExifOrientation(*Thumb, ExifOrientationOfFile(Filename));
-    return Thumb.release();
-}
-
-TBitmap* TfrmMain::ThumbImage(const std::string& Filename)
-{
-    TJpegProbe Probe;
-    bool LoadFailed = false;
-    std::unique_ptr<TBitmap> Thumb;
-    try {
-        Thumb.reset(MakeThumbImage(*JpegImage, Filename, {MaxThumbW, MaxThumbH, ThumbSizeW, ThumbSizeH}, Probe, LoadFailed));
-    } catch (...) {
-        // The probe's size stays, also when the pixel data ends the import.
-        ApplyProbe(Probe, PicWidth, PicHeight);
-        throw;
-    }
-    ApplyProbe(Probe, PicWidth, PicHeight);
-    if (LoadFailed)
-        ShowMessage(LoadFailureText(Filename));
     return Thumb.release();
 }

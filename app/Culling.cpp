@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/Streams.h"
 
 class TCulling::TStep {
 public:
@@ -20,12 +19,12 @@ public:
     void Undo(TCulling& C) override
     {
         for (std::size_t K = 0; K < Indices.size(); ++K)
-            C.FRecords[static_cast<std::size_t>(Indices[K])]->Checked = Was[K];
+            C.Rec(Indices[K]).Checked = Was[K];
     }
     void Redo(TCulling& C) override
     {
         for (std::int32_t Index : Indices)
-            C.FRecords[static_cast<std::size_t>(Index)]->Checked = Checked;
+            C.Rec(Index).Checked = Checked;
     }
 };
 
@@ -33,16 +32,16 @@ class TCulling::TRatingStep : public TCulling::TStep {
 public:
     std::int32_t Index = 0;
     std::uint8_t Was = 0, Now = 0;
-    void Undo(TCulling& C) override { C.FRecords[static_cast<std::size_t>(Index)]->Rating = Was; }
-    void Redo(TCulling& C) override { C.FRecords[static_cast<std::size_t>(Index)]->Rating = Now; }
+    void Undo(TCulling& C) override { C.Rec(Index).Rating = Was; }
+    void Redo(TCulling& C) override { C.Rec(Index).Rating = Now; }
 };
 
 class TCulling::TNameStep : public TCulling::TStep {
 public:
     std::int32_t Index = 0;
     std::string Was, Now;
-    void Undo(TCulling& C) override { C.FRecords[static_cast<std::size_t>(Index)]->Name = Was; }
-    void Redo(TCulling& C) override { C.FRecords[static_cast<std::size_t>(Index)]->Name = Now; }
+    void Undo(TCulling& C) override { C.Rec(Index).Name = Was; }
+    void Redo(TCulling& C) override { C.Rec(Index).Name = Now; }
 };
 
 class TCulling::TOrderStep : public TCulling::TStep {
@@ -77,34 +76,15 @@ private:
 class TCulling::TRemoveStep : public TCulling::TStep {
 public:
     std::vector<Int64> Indices; // ascending
-    std::vector<TThumbData*> Taken;
+    TTaken Taken; // empty while the pictures are in the catalogue
     std::vector<std::pair<std::uint32_t, Int64>> Places; // order position, catalogue index
-    bool Out = false;
-    ~TRemoveStep() override
-    {
-        if (!Out)
-            return;
-        for (TThumbData* Rec : Taken) {
-            delete Rec->Image;
-            delete Rec;
-        }
-    }
-    void Undo(TCulling& C) override
-    {
-        C.PutBack(Indices, Taken, Places);
-        Out = false;
-    }
-    void Redo(TCulling& C) override
-    {
-        Taken = C.TakeOut(Indices, Places);
-        Out = true;
-    }
+    void Undo(TCulling& C) override { C.PutBack(Indices, Taken, Places); }
+    void Redo(TCulling& C) override { Taken = C.TakeOut(Indices, Places); }
 };
 
-TCulling::TCulling(std::vector<TThumbData*>& Records, const std::vector<std::string>& Paths)
-    : FRecords(Records), FPaths(Paths)
+TCulling::TCulling(TCatalogue& Catalogue) : FCatalogue(Catalogue)
 {
-    for (std::size_t I = 0; I < Records.size(); ++I)
+    for (std::size_t I = 0; I < Count(); ++I)
         FOrder.push_back(static_cast<Int64>(I));
     FShown = FOrder;
 }
@@ -147,7 +127,7 @@ bool TCulling::Redo()
 
 std::vector<char> TCulling::ShownMark() const
 {
-    std::vector<char> Mark(FRecords.size(), 0);
+    std::vector<char> Mark(Count(), 0);
     for (Int64 V : FShown)
         Mark[static_cast<std::size_t>(V)] = 1;
     return Mark;
@@ -161,15 +141,15 @@ void TCulling::ShowMarked(const std::vector<char>& Mark)
             FShown.push_back(V);
 }
 
-void TCulling::Sync(const Int64* View, int Count)
+void TCulling::Sync(const Int64* View, int ViewCount)
 {
-    const auto N = static_cast<std::size_t>(Count);
+    const auto N = static_cast<std::size_t>(ViewCount);
     if (N == FShown.size() && std::equal(View, View + N, FShown.begin()))
         return;
-    std::vector<char> InOrder(FRecords.size(), 0);
+    std::vector<char> InOrder(Count(), 0);
     for (Int64 V : FOrder)
         InOrder[static_cast<std::size_t>(V)] = 1;
-    std::vector<char> Shown(FRecords.size(), 0);
+    std::vector<char> Shown(Count(), 0);
     std::vector<Int64> Before = FOrder;
     for (std::size_t K = 0; K < N; ++K) {
         const auto V = static_cast<std::size_t>(View[K]);
@@ -185,7 +165,7 @@ void TCulling::Sync(const Int64* View, int Count)
         if (Shown[static_cast<std::size_t>(V)])
             V = View[Next++];
     auto Step = std::make_unique<TOrderStep>();
-    Step->Change = DiffOrder(Before, After, FRecords.size());
+    Step->Change = DiffOrder(Before, After, Count());
     FOrder.swap(After);
     FShown.assign(View, View + N);
     if (!Step->Change.Empty())
@@ -195,16 +175,16 @@ void TCulling::Sync(const Int64* View, int Count)
 void TCulling::Reorder(const TOrderChange& Change, bool Forward)
 {
     const std::vector<char> Mark = ShownMark();
-    ApplyOrderChange(FOrder, Change, Forward, FRecords.size());
+    ApplyOrderChange(FOrder, Change, Forward, Count());
     ShowMarked(Mark);
 }
 
 void TCulling::Sort(TSortKey Key, bool Descending)
 {
     std::vector<Int64> Sorted = FOrder;
-    SortOrder(Sorted, FRecords, FPaths, Key, Descending);
+    SortOrder(Sorted, FCatalogue, Key, Descending);
     auto Step = std::make_unique<TOrderStep>();
-    Step->Change = DiffOrder(FOrder, Sorted, FRecords.size());
+    Step->Change = DiffOrder(FOrder, Sorted, Count());
     if (Step->Change.Empty())
         return;
     Step->Redo(*this);
@@ -218,7 +198,7 @@ void TCulling::ApplyFilter(const TFilter& F)
     Step->Now = F;
     const std::vector<char> Mark = ShownMark();
     for (Int64 V : FOrder) {
-        const bool Match = F.Matches(*FRecords[static_cast<std::size_t>(V)]);
+        const bool Match = F.Matches(Rec(V));
         if (Mark[static_cast<std::size_t>(V)] && !Match)
             Step->Hidden.push_back(V);
         else if (!Mark[static_cast<std::size_t>(V)] && Match)
@@ -238,7 +218,7 @@ void TCulling::SetTicks(const std::vector<Int64>& Indices, bool Checked)
     Step->Was.reserve(Indices.size());
     bool Changes = false;
     for (Int64 Index : Indices) {
-        const bool Was = FRecords[static_cast<std::size_t>(Index)]->Checked;
+        const bool Was = Rec(Index).Checked;
         Changes = Changes || Was != Checked;
         Step->Indices.push_back(static_cast<std::int32_t>(Index));
         Step->Was.push_back(Was);
@@ -253,7 +233,7 @@ void TCulling::SetRating(Int64 Index, int Rating)
 {
     auto Step = std::make_unique<TRatingStep>();
     Step->Index = static_cast<std::int32_t>(Index);
-    Step->Was = FRecords[static_cast<std::size_t>(Index)]->Rating;
+    Step->Was = Rec(Index).Rating;
     Step->Now = static_cast<std::uint8_t>(Rating);
     if (Step->Was == Step->Now)
         return;
@@ -265,7 +245,7 @@ void TCulling::SetName(Int64 Index, const std::string& Name)
 {
     auto Step = std::make_unique<TNameStep>();
     Step->Index = static_cast<std::int32_t>(Index);
-    Step->Was = FRecords[static_cast<std::size_t>(Index)]->Name;
+    Step->Was = Rec(Index).Name;
     Step->Now = Name;
     if (Step->Was == Step->Now)
         return;
@@ -285,24 +265,24 @@ void TCulling::Remove(std::vector<Int64> Indices)
     Push(std::move(Step));
 }
 
-std::vector<TThumbData*> TCulling::TakeOut(const std::vector<Int64>& Indices,
-                                           std::vector<std::pair<std::uint32_t, Int64>>& Places)
+TCulling::TTaken TCulling::TakeOut(const std::vector<Int64>& Indices, std::vector<std::pair<std::uint32_t, Int64>>& Places)
 {
-    std::vector<Int64> Map(FRecords.size(), 0);
-    std::vector<TThumbData*> Taken;
+    auto& Items = FCatalogue.Items;
+    std::vector<Int64> Map(Items.size(), 0);
+    TTaken Taken;
     Taken.reserve(Indices.size());
     std::size_t K = 0, Kept = 0;
-    for (std::size_t I = 0; I < FRecords.size(); ++I) {
+    for (std::size_t I = 0; I < Items.size(); ++I) {
         if (K < Indices.size() && static_cast<std::size_t>(Indices[K]) == I) {
-            Taken.push_back(FRecords[I]);
+            Taken.push_back(std::move(Items[I]));
             Map[I] = -1;
             ++K;
         } else {
             Map[I] = static_cast<Int64>(Kept);
-            FRecords[Kept++] = FRecords[I];
+            Items[Kept++] = std::move(Items[I]);
         }
     }
-    FRecords.resize(Kept);
+    Items.resize(Kept);
     Places.clear();
     std::vector<Int64> Order;
     Order.reserve(FOrder.size());
@@ -325,26 +305,25 @@ std::vector<TThumbData*> TCulling::TakeOut(const std::vector<Int64>& Indices,
     return Taken;
 }
 
-void TCulling::PutBack(const std::vector<Int64>& Indices, const std::vector<TThumbData*>& Taken,
-                       const std::vector<std::pair<std::uint32_t, Int64>>& Places)
+void TCulling::PutBack(const std::vector<Int64>& Indices, TTaken& Taken, const std::vector<std::pair<std::uint32_t, Int64>>& Places)
 {
-    const std::size_t Total = FRecords.size() + Taken.size();
-    std::vector<Int64> Map(FRecords.size(), 0);
-    std::vector<TThumbData*> Records(Total, nullptr);
+    auto& Items = FCatalogue.Items;
+    const std::size_t Total = Items.size() + Taken.size();
+    std::vector<Int64> Map(Items.size(), 0);
+    std::vector<std::unique_ptr<TThumbData>> Records(Total);
     std::size_t K = 0, Old = 0;
     for (std::size_t I = 0; I < Total; ++I) {
         if (K < Indices.size() && static_cast<std::size_t>(Indices[K]) == I) {
-            Records[I] = Taken[K++];
+            Records[I] = std::move(Taken[K++]);
         } else {
             Map[Old] = static_cast<Int64>(I);
-            Records[I] = FRecords[Old++];
+            Records[I] = std::move(Items[Old++]);
         }
     }
+    Taken.clear();
     const std::vector<char> WasShown = ShownMark();
-    FRecords.swap(Records);
+    Items.swap(Records);
 
-    std::vector<Int64> Order;
-    Order.reserve(FOrder.size() + Taken.size());
     std::vector<char> Shown(Total, 0);
     for (std::size_t V = 0; V < WasShown.size(); ++V)
         if (WasShown[V])
@@ -353,6 +332,8 @@ void TCulling::PutBack(const std::vector<Int64>& Indices, const std::vector<TThu
         Shown[static_cast<std::size_t>(V)] = 1;
     // The taken pictures go back to their places in the order; pictures imported since the
     // removal stay at its end.
+    std::vector<Int64> Order;
+    Order.reserve(FOrder.size() + Places.size());
     std::size_t P = 0, Rest = 0;
     while (P < Places.size() || Rest < FOrder.size()) {
         if (P < Places.size() && (Places[P].first == Order.size() || Rest == FOrder.size()))

@@ -18,7 +18,7 @@
 
 class TCulling {
 public:
-    TCulling(std::vector<TThumbData*>& Records, const std::vector<std::string>& Paths);
+    explicit TCulling(TCatalogue& Catalogue);
     // Frees the pictures that removals still in the history hold.
     ~TCulling();
     TCulling(const TCulling&) = delete;
@@ -29,7 +29,7 @@ public:
     // Takes in the grid's list as the view holds it: pictures it shows that the order lacks
     // (an import) are added at the end of the order; a new order of the same pictures (a drag)
     // is one step. The values must be catalogue indices, each once.
-    void Sync(const Int64* View, int Count);
+    void Sync(const Int64* View, int ViewCount);
 
     const std::vector<Int64>& Shown() const { return FShown; }
     const std::vector<Int64>& Order() const { return FOrder; }
@@ -73,12 +73,13 @@ private:
     std::vector<char> ShownMark() const;
     void Reorder(const TOrderChange& Change, bool Forward);
     // Takes out the records at Indices (ascending); their order places are kept for putting back.
-    std::vector<TThumbData*> TakeOut(const std::vector<Int64>& Indices, std::vector<std::pair<std::uint32_t, Int64>>& Places);
-    void PutBack(const std::vector<Int64>& Indices, const std::vector<TThumbData*>& Taken,
-                 const std::vector<std::pair<std::uint32_t, Int64>>& Places);
+    using TTaken = std::vector<std::unique_ptr<TThumbData>>;
+    TTaken TakeOut(const std::vector<Int64>& Indices, std::vector<std::pair<std::uint32_t, Int64>>& Places);
+    void PutBack(const std::vector<Int64>& Indices, TTaken& Taken, const std::vector<std::pair<std::uint32_t, Int64>>& Places);
+    std::size_t Count() const { return FCatalogue.Items.size(); }
+    TThumbData& Rec(Int64 Index) const { return *FCatalogue.Items[static_cast<std::size_t>(Index)]; }
 
-    std::vector<TThumbData*>& FRecords;
-    const std::vector<std::string>& FPaths;
+    TCatalogue& FCatalogue;
     std::vector<Int64> FOrder;
     std::vector<Int64> FShown;
     TFilter FFilter;

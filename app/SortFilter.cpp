@@ -33,10 +33,10 @@ void SortByValue(std::vector<Int64>& Order, bool Descending, TOf Of)
 }
 } // namespace
 
-void SortOrder(std::vector<Int64>& Order, const std::vector<TThumbData*>& Records,
-               const std::vector<std::string>& Paths, TSortKey Key, bool Descending)
+void SortOrder(std::vector<Int64>& Order, const TCatalogue& Catalogue, TSortKey Key, bool Descending)
 {
-    const auto Rec = [&](Int64 Index) -> const TThumbData& { return *Records[static_cast<std::size_t>(Index)]; };
+    const auto Rec = [&](Int64 Index) -> const TThumbData& { return Catalogue[static_cast<int>(Index)]; };
+    const std::vector<std::string>& Paths = Catalogue.Paths;
     switch (Key) {
     case TSortKey::Added:
         SortByValue<Int64>(Order, Descending, [](Int64 Index) { return Index; });

@@ -5,16 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "app/main.h" // TThumbData
+#include "app/Catalogue.h"
 #include "platform/Types.h"
 
 enum class TSortKey { Added, Name, FolderName, Modified, Size, Rating, Tick };
 
-// Reorders Order (catalogue indices into Records) by Key, ascending or descending. Stable both
-// ways: pictures that sort equal keep the order they had. Names compare in natural order on the
-// shown name; "Added" is the catalogue index, the order of the import.
-void SortOrder(std::vector<Int64>& Order, const std::vector<TThumbData*>& Records,
-               const std::vector<std::string>& Paths, TSortKey Key, bool Descending);
+// Reorders Order (catalogue indices) by Key, ascending or descending. Stable both ways: pictures
+// that sort equal keep the order they had. Names compare in natural order on the shown name;
+// "Added" is the catalogue index, the order of the import.
+void SortOrder(std::vector<Int64>& Order, const TCatalogue& Catalogue, TSortKey Key, bool Descending);
 
 enum class TFilterKind { All, Ticked, Unticked, RatedAtLeast };
 

@@ -9,9 +9,8 @@
 
 namespace {
 struct TRecords {
-    std::vector<std::unique_ptr<TThumbData>> Owned;
-    std::vector<TThumbData*> Items;
-    std::vector<std::string> Paths{"/b/", "/a/", "/A10/", "/a2/"};
+    TCatalogue C;
+    TRecords() { C.Paths = {"/b/", "/a/", "/A10/", "/a2/"}; }
 
     TThumbData& Add(std::string Name, int PathID = 0, double Modified = 0, int Size = 0, int Rating = 0, bool Checked = false)
     {
@@ -22,14 +21,13 @@ struct TRecords {
         R->Size = Size;
         R->Rating = static_cast<std::uint8_t>(Rating);
         R->Checked = Checked;
-        Items.push_back(R.get());
-        Owned.push_back(std::move(R));
-        return *Items.back();
+        C.Items.push_back(std::move(R));
+        return *C.Items.back();
     }
     std::vector<Int64> All() const
     {
         std::vector<Int64> V;
-        for (std::size_t I = 0; I < Items.size(); ++I)
+        for (std::size_t I = 0; I < C.Items.size(); ++I)
             V.push_back(static_cast<Int64>(I));
         return V;
     }
@@ -96,7 +94,7 @@ TEST(SortOrder, EachKeyBothWaysKeepsTiesInTheirOrder)
     };
     for (const auto& C : Cases) {
         std::vector<Int64> Order = R.All();
-        SortOrder(Order, R.Items, R.Paths, C.Key, C.Descending);
+        SortOrder(Order, R.C, C.Key, C.Descending);
         EXPECT_EQ(Order, C.Expected) << static_cast<int>(C.Key) << (C.Descending ? " descending" : "");
     }
 }
@@ -109,14 +107,14 @@ TEST(SortOrder, IsStableFromWhateverOrderItStartsIn)
         R.Add("p" + std::to_string(I), 0, 0, I == 3 ? 10 : (I == 7 ? 999 : 500));
     const std::vector<Int64> Start{5, 11, 3, 0, 9, 7, 2, 4, 10, 1, 6, 8};
     std::vector<Int64> Order = Start;
-    SortOrder(Order, R.Items, R.Paths, TSortKey::Size, false);
+    SortOrder(Order, R.C, TSortKey::Size, false);
     EXPECT_EQ(Order, (std::vector<Int64>{3, 5, 11, 0, 9, 2, 4, 10, 1, 6, 8, 7}));
     Order = Start;
-    SortOrder(Order, R.Items, R.Paths, TSortKey::Size, true);
+    SortOrder(Order, R.C, TSortKey::Size, true);
     EXPECT_EQ(Order, (std::vector<Int64>{7, 5, 11, 0, 9, 2, 4, 10, 1, 6, 8, 3}));
     // A sort by a key on which all tie changes nothing.
     Order = Start;
-    SortOrder(Order, R.Items, R.Paths, TSortKey::Tick, true);
+    SortOrder(Order, R.C, TSortKey::Tick, true);
     EXPECT_EQ(Order, Start);
 }
 
@@ -142,7 +140,7 @@ TEST(Filter, MatchesByTickAndShownStars)
     };
     for (const auto& C : Cases) {
         EXPECT_EQ(C.F.Describe(), C.Text);
-        for (std::size_t I = 0; I < R.Items.size(); ++I)
-            EXPECT_EQ(C.F.Matches(*R.Items[I]), C.Match[I]) << C.Text << " " << R.Items[I]->Name;
+        for (int I = 0; I < R.C.Count(); ++I)
+            EXPECT_EQ(C.F.Matches(R.C[I]), C.Match[static_cast<std::size_t>(I)]) << C.Text << " " << R.C[I].Name;
     }
 }

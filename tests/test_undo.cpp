@@ -9,25 +9,24 @@
 #include "app/Culling.h"
 
 namespace {
-struct TCatalogue {
-    std::vector<TThumbData*> Items;
-    std::vector<std::string> Paths{"/p/"};
-    explicit TCatalogue(int Count)
+struct TPictures : TCatalogue {
+    explicit TPictures(int Count)
     {
+        Paths = {"/p/"};
         for (int I = 0; I < Count; ++I) {
-            auto* R = new TThumbData;
+            auto R = std::make_unique<TThumbData>();
             R->Name = "img" + std::to_string(I) + ".jpg";
             R->Size = 1000 - I;
-            R->Image = new TMemoryStream;
-            Items.push_back(R);
+            R->Image = std::make_unique<TMemoryStream>();
+            Items.push_back(std::move(R));
         }
     }
-    ~TCatalogue()
+    std::vector<TThumbData*> Records() const
     {
-        for (TThumbData* R : Items) {
-            delete R->Image;
-            delete R;
-        }
+        std::vector<TThumbData*> V;
+        for (const auto& R : Items)
+            V.push_back(R.get());
+        return V;
     }
 };
 
@@ -41,10 +40,10 @@ struct TState {
     bool operator==(const TState&) const = default;
 };
 
-TState StateOf(const TCatalogue& C, const TCulling& U)
+TState StateOf(const TPictures& C, const TCulling& U)
 {
-    TState S{C.Items, {}, {}, {}, U.Order(), U.Shown(), U.Filter()};
-    for (const TThumbData* R : C.Items) {
+    TState S{C.Records(), {}, {}, {}, U.Order(), U.Shown(), U.Filter()};
+    for (const auto& R : C.Items) {
         S.Names.push_back(R->Name);
         S.Ticks.push_back(R->Checked);
         S.Stars.push_back(R->Rating);
@@ -62,8 +61,8 @@ std::vector<Int64> Range(Int64 From, Int64 To)
 
 TEST(Undo, EveryKindOfChangeGoesBackAndForthExactly)
 {
-    TCatalogue C(8);
-    TCulling U(C.Items, C.Paths);
+    TPictures C(8);
+    TCulling U(C);
     std::vector<std::vector<Int64>> Remaps;
     U.OnRemap = [&](const std::vector<Int64>& Map) { Remaps.push_back(Map); };
     std::vector<TState> States{StateOf(C, U)};
@@ -108,14 +107,14 @@ TEST(Undo, EveryKindOfChangeGoesBackAndForthExactly)
 
 TEST(Undo, OneTickAcrossAThousandPicturesIsOneStep)
 {
-    TCatalogue C(1200);
-    TCulling U(C.Items, C.Paths);
+    TPictures C(1200);
+    TCulling U(C);
     C.Items[7]->Checked = true; // already ticked: undo leaves it ticked
     U.SetTicks(Range(0, 1000), true);
     EXPECT_EQ(U.UndoCount(), 1u);
-    EXPECT_EQ(std::count_if(C.Items.begin(), C.Items.end(), [](auto* R) { return R->Checked; }), 1000);
+    EXPECT_EQ(std::count_if(C.Items.begin(), C.Items.end(), [](const auto& R) { return R->Checked; }), 1000);
     ASSERT_TRUE(U.Undo());
-    EXPECT_EQ(std::count_if(C.Items.begin(), C.Items.end(), [](auto* R) { return R->Checked; }), 1);
+    EXPECT_EQ(std::count_if(C.Items.begin(), C.Items.end(), [](const auto& R) { return R->Checked; }), 1);
     EXPECT_TRUE(C.Items[7]->Checked);
     EXPECT_FALSE(U.Undo());
     // A click that changes nothing is no step.
@@ -130,8 +129,8 @@ TEST(Undo, OneTickAcrossAThousandPicturesIsOneStep)
 
 TEST(Undo, KeepsTheLatestHundredStepsAndANewChangeEndsTheRedo)
 {
-    TCatalogue C(3);
-    TCulling U(C.Items, C.Paths);
+    TPictures C(3);
+    TCulling U(C);
     for (int K = 0; K < 150; ++K)
         U.SetRating(0, K % 5 + 1 == C.Items[0]->Rating ? 0 : K % 5 + 1);
     EXPECT_EQ(U.UndoCount(), TCulling::HistoryLimit);
@@ -149,31 +148,31 @@ TEST(Undo, KeepsTheLatestHundredStepsAndANewChangeEndsTheRedo)
 
 TEST(Undo, ARemovalHandsTheSameRecordsBackAndFreesThemOnlyOnceItCannotBeUndone)
 {
-    TCatalogue C(5);
-    std::vector<TThumbData*> Before = C.Items;
+    TPictures C(5);
+    const std::vector<TThumbData*> Before = C.Records();
     {
-        TCulling U(C.Items, C.Paths);
+        TCulling U(C);
         U.ApplyFilter({TFilterKind::Unticked, 0});
         U.Remove({3, 0});
-        EXPECT_EQ(C.Items, (std::vector<TThumbData*>{Before[1], Before[2], Before[4]}));
+        EXPECT_EQ(C.Records(), (std::vector<TThumbData*>{Before[1], Before[2], Before[4]}));
         EXPECT_EQ(U.Order(), Range(0, 3));
         EXPECT_EQ(U.Shown(), Range(0, 3));
         ASSERT_TRUE(U.Undo());
-        EXPECT_EQ(C.Items, Before);
+        EXPECT_EQ(C.Records(), Before);
         EXPECT_EQ(U.Order(), Range(0, 5));
         EXPECT_EQ(U.Shown(), Range(0, 5));
         // Undone, then ended by a new change: the records are the catalogue's again.
         U.SetTicks({1}, true);
         U.Remove({4});
         // Pictures imported after a removal keep their place at the end when it is undone.
-        auto* New = new TThumbData;
-        C.Items.push_back(New);
+        C.Items.push_back(std::make_unique<TThumbData>());
+        TThumbData* New = C.Items.back().get();
         std::vector<Int64> View = U.Shown();
         View.push_back(4);
         U.Sync(View.data(), static_cast<int>(View.size()));
         ASSERT_TRUE(U.Undo());
-        EXPECT_EQ(C.Items.back(), New);
-        EXPECT_EQ(C.Items[4], Before[4]);
+        EXPECT_EQ(C.Items.back().get(), New);
+        EXPECT_EQ(C.Items[4].get(), Before[4]);
         EXPECT_EQ(U.Order(), Range(0, 6));
         ASSERT_TRUE(U.Redo());
         EXPECT_EQ(C.Items.size(), 5u);
@@ -184,8 +183,8 @@ TEST(Undo, ARemovalHandsTheSameRecordsBackAndFreesThemOnlyOnceItCannotBeUndone)
 
 TEST(Filter, APictureThatStopsMatchingStaysShownUntilTheFilterIsAppliedAgain)
 {
-    TCatalogue C(6);
-    TCulling U(C.Items, C.Paths);
+    TPictures C(6);
+    TCulling U(C);
     U.SetTicks({1, 2, 4}, true);
     U.ApplyFilter({TFilterKind::Ticked, 0});
     EXPECT_EQ(U.Shown(), (std::vector<Int64>{1, 2, 4}));

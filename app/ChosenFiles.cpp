@@ -1,6 +1,8 @@
 #include "app/ChosenFiles.h"
 
 #include <QClipboard>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QGuiApplication>
 #include <QMimeData>
 
@@ -53,6 +55,24 @@ void PutFilesOnClipboard(const std::vector<std::string>& Paths)
     // The clipboard owns the data from here on.
     QGuiApplication::clipboard()->setMimeData(Data);
 }
+
+namespace {
+std::function<bool(const std::string&)>& OpenFileHandler()
+{
+    static std::function<bool(const std::string&)> Handler;
+    return Handler;
+}
+} // namespace
+
+bool OpenFileExternally(const std::string& Path)
+{
+    if (OpenFileHandler())
+        return OpenFileHandler()(Path);
+    // The URI carries the name's bytes, so a name that is not UTF-8 opens the same file.
+    return QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(FileUri(Path))));
+}
+
+void SetOpenFileHandler(std::function<bool(const std::string& Path)> Handler) { OpenFileHandler() = std::move(Handler); }
 
 bool PrintTakes(const TThumbData& Rec, TPrintWhat What, int MinRating)
 {

@@ -2,6 +2,7 @@
 // clipboard's formats for a file manager and a terminal, and as the list --print writes.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -22,6 +23,12 @@ TClipboardFiles ClipboardFiles(const std::vector<std::string>& Paths);
 
 // Puts Paths on the clipboard in every form of TClipboardFiles; nothing when Paths is empty.
 void PutFilesOnClipboard(const std::vector<std::string>& Paths);
+
+// Opens Path in the desktop's default program for its type, without waiting for it; false when
+// no program could be started. Tests replace what it does with SetOpenFileHandler (null: the
+// desktop's again).
+bool OpenFileExternally(const std::string& Path);
+void SetOpenFileHandler(std::function<bool(const std::string& Path)> Handler);
 
 // Whether --print's choice takes the picture.
 bool PrintTakes(const TThumbData& Rec, TPrintWhat What, int MinRating);

@@ -109,6 +109,15 @@ void TCulling::Push(std::unique_ptr<TStep> Step)
     }
 }
 
+std::size_t TCulling::HeldRecords() const
+{
+    std::size_t Held = 0;
+    for (const auto& Step : FSteps)
+        if (const auto* Removal = dynamic_cast<const TRemoveStep*>(Step.get()))
+            Held += Removal->Taken.size();
+    return Held;
+}
+
 bool TCulling::Undo()
 {
     if (FDone == 0)

@@ -52,6 +52,9 @@ public:
     bool Redo();
     std::size_t UndoCount() const { return FDone; }
     std::size_t RedoCount() const { return FSteps.size() - FDone; }
+    // Records of removed pictures the history holds, with their thumbnail streams, so that the
+    // removals can be undone.
+    std::size_t HeldRecords() const;
 
     // Catalogue indices moved: Map[old index] is the new one, -1 for a picture taken out.
     // The window renumbers what it keeps by index (selection, cache) in it.

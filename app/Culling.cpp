@@ -193,7 +193,7 @@ void TCulling::Sort(TSortKey Key, bool Descending)
     std::vector<Int64> Sorted = FOrder;
     SortOrder(Sorted, FCatalogue, Key, Descending);
     auto Step = std::make_unique<TOrderStep>();
-    Step->Change = DiffOrder(FOrder, Sorted, Count());
+    Step->Change = DiffOrder(FOrder, Sorted, Count(), false);
     if (Step->Change.Empty())
         return;
     Step->Redo(*this);

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-TOrderChange DiffOrder(const std::vector<Int64>& Before, const std::vector<Int64>& After, std::size_t ValueRange)
+TOrderChange DiffOrder(const std::vector<Int64>& Before, const std::vector<Int64>& After, std::size_t ValueRange,
+                       bool LongestRun)
 {
     TOrderChange Change;
     const std::size_t N = std::min(Before.size(), After.size());
@@ -14,6 +15,14 @@ TOrderChange DiffOrder(const std::vector<Int64>& Before, const std::vector<Int64
         --End;
     if (First == End)
         return Change;
+    if (!LongestRun) {
+        for (std::size_t P = First; P < End; ++P)
+            if (Before[P] != After[P]) {
+                Change.Before.emplace_back(static_cast<std::uint32_t>(P), Before[P]);
+                Change.After.emplace_back(static_cast<std::uint32_t>(P), After[P]);
+            }
+        return Change;
+    }
 
     std::vector<std::uint32_t> PlaceBefore(ValueRange, 0);
     for (std::size_t P = First; P < End; ++P)
@@ -41,13 +50,18 @@ TOrderChange DiffOrder(const std::vector<Int64>& Before, const std::vector<Int64
     std::vector<char> Stays(M, 0);
     for (std::int64_t K = TailAt.empty() ? -1 : TailAt.back(); K >= 0; K = Previous[static_cast<std::size_t>(K)])
         Stays[static_cast<std::size_t>(K)] = 1;
+    std::vector<char> Moves(ValueRange, 0);
     for (std::size_t K = 0; K < M; ++K)
         if (!Stays[K]) {
             const Int64 Value = After[First + K];
             Change.After.emplace_back(static_cast<std::uint32_t>(First + K), Value);
-            Change.Before.emplace_back(PlaceBefore[static_cast<std::size_t>(Value)], Value);
+            Moves[static_cast<std::size_t>(Value)] = 1;
         }
-    std::sort(Change.Before.begin(), Change.Before.end());
+    // By place before, in one pass instead of a sort.
+    Change.Before.reserve(Change.After.size());
+    for (std::size_t P = First; P < End; ++P)
+        if (Moves[static_cast<std::size_t>(Before[P])])
+            Change.Before.emplace_back(static_cast<std::uint32_t>(P), Before[P]);
     return Change;
 }
 

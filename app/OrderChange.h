@@ -16,9 +16,11 @@ struct TOrderChange {
 };
 
 // The values of After (a reordering of Before) that left their place; the others keep their
-// relative order (the longest such run is kept, so a drag of k pictures moves k). Values lie in
-// 0 .. ValueRange - 1.
-TOrderChange DiffOrder(const std::vector<Int64>& Before, const std::vector<Int64>& After, std::size_t ValueRange);
+// relative order. With LongestRun the longest such run is kept, so that a drag of k pictures
+// moves k; without, every value not at its old place counts as moved, which is what a sort
+// moves anyway and costs no search. Values lie in 0 .. ValueRange - 1.
+TOrderChange DiffOrder(const std::vector<Int64>& Before, const std::vector<Int64>& After, std::size_t ValueRange,
+                       bool LongestRun = true);
 
 // Turns the list before the change into the one after (Forward) or back. Values that are not
 // in the list are left out, and values added at its end since stay there.

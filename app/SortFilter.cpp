@@ -6,30 +6,23 @@
 #include "app/NaturalOrder.h"
 
 namespace {
-// Sorts Order by a per-position comparison Less(I, J) of the positions' current places, stably;
-// descending swaps the arguments, which keeps equal pictures in their current order.
-template <class TLess> void SortPositions(std::vector<Int64>& Order, bool Descending, TLess Less)
-{
-    std::vector<std::uint32_t> Positions(Order.size());
-    std::iota(Positions.begin(), Positions.end(), 0u);
-    if (Descending)
-        std::stable_sort(Positions.begin(), Positions.end(), [&](std::uint32_t I, std::uint32_t J) { return Less(J, I); });
-    else
-        std::stable_sort(Positions.begin(), Positions.end(), Less);
-    std::vector<Int64> Sorted(Order.size());
-    for (std::size_t P = 0; P < Positions.size(); ++P)
-        Sorted[P] = Order[Positions[P]];
-    Order.swap(Sorted);
-}
-
-// A number per position (time, size, stars, tick, index), compared as numbers.
+// A number per position (time, size, stars, tick, index), sorted beside its position so that
+// the comparisons read neighbouring memory.
 template <class TValue, class TOf>
 void SortByValue(std::vector<Int64>& Order, bool Descending, TOf Of)
 {
-    std::vector<TValue> Values(Order.size());
+    std::vector<std::pair<TValue, std::uint32_t>> Keyed(Order.size());
     for (std::size_t P = 0; P < Order.size(); ++P)
-        Values[P] = Of(Order[P]);
-    SortPositions(Order, Descending, [&](std::uint32_t I, std::uint32_t J) { return Values[I] < Values[J]; });
+        Keyed[P] = {Of(Order[P]), static_cast<std::uint32_t>(P)};
+    std::sort(Keyed.begin(), Keyed.end(), [Descending](const auto& A, const auto& B) {
+        if (A.first != B.first)
+            return Descending ? B.first < A.first : A.first < B.first;
+        return A.second < B.second;
+    });
+    std::vector<Int64> Sorted(Order.size());
+    for (std::size_t P = 0; P < Keyed.size(); ++P)
+        Sorted[P] = Order[Keyed[P].second];
+    Order.swap(Sorted);
 }
 } // namespace
 
@@ -44,33 +37,31 @@ void SortOrder(std::vector<Int64>& Order, const TCatalogue& Catalogue, TSortKey 
     case TSortKey::Name:
     case TSortKey::FolderName: {
         TNaturalKeys Names;
-        Names.Reserve(Order.size(), Order.size() * 16);
+        Names.Reserve(Order.size(), Order.size() * 32);
         for (Int64 Index : Order)
             Names.Add(Rec(Index).Name);
-        if (Key == TSortKey::Name) {
-            SortPositions(Order, Descending, [&](std::uint32_t I, std::uint32_t J) { return Names.Compare(I, J) < 0; });
-            break;
+        std::vector<std::uint32_t> FolderOf;
+        if (Key == TSortKey::FolderName) {
+            // Folders are few: each folder's rank among the folders once, equal ranks for
+            // folders that read the same.
+            TNaturalKeys Folders;
+            for (const std::string& Folder : Paths)
+                Folders.Add(Folder);
+            const std::vector<std::uint32_t> ByFolder = Folders.Sorted(false);
+            std::vector<std::uint32_t> Rank(Paths.size());
+            for (std::uint32_t R = 0; R < ByFolder.size(); ++R)
+                Rank[ByFolder[R]] = R == 0 || Folders.Compare(ByFolder[R - 1], ByFolder[R]) != 0 ? R : Rank[ByFolder[R - 1]];
+            FolderOf.resize(Order.size());
+            for (std::size_t P = 0; P < Order.size(); ++P) {
+                const auto PathID = static_cast<std::size_t>(Rec(Order[P]).PathID);
+                FolderOf[P] = PathID < Rank.size() ? Rank[PathID] : static_cast<std::uint32_t>(Rank.size());
+            }
         }
-        // Folders are few: each folder's key once, and its rank among the folders.
-        TNaturalKeys Folders;
-        for (const std::string& Folder : Paths)
-            Folders.Add(Folder);
-        std::vector<std::uint32_t> ByFolder(Paths.size());
-        std::iota(ByFolder.begin(), ByFolder.end(), 0u);
-        std::stable_sort(ByFolder.begin(), ByFolder.end(), [&](std::uint32_t A, std::uint32_t B) { return Folders.Compare(A, B) < 0; });
-        std::vector<std::uint32_t> Rank(Paths.size());
-        for (std::uint32_t R = 0; R < ByFolder.size(); ++R)
-            Rank[ByFolder[R]] = R == 0 || Folders.Compare(ByFolder[R - 1], ByFolder[R]) != 0 ? R : Rank[ByFolder[R - 1]];
-        std::vector<std::uint32_t> FolderOf(Order.size());
-        for (std::size_t P = 0; P < Order.size(); ++P) {
-            const auto PathID = static_cast<std::size_t>(Rec(Order[P]).PathID);
-            FolderOf[P] = PathID < Rank.size() ? Rank[PathID] : static_cast<std::uint32_t>(Rank.size());
-        }
-        SortPositions(Order, Descending, [&](std::uint32_t I, std::uint32_t J) {
-            if (FolderOf[I] != FolderOf[J])
-                return FolderOf[I] < FolderOf[J];
-            return Names.Compare(I, J) < 0;
-        });
+        const std::vector<std::uint32_t> Positions = Names.Sorted(Descending, FolderOf.empty() ? nullptr : &FolderOf);
+        std::vector<Int64> Sorted(Order.size());
+        for (std::size_t P = 0; P < Positions.size(); ++P)
+            Sorted[P] = Order[Positions[P]];
+        Order.swap(Sorted);
         break;
     }
     case TSortKey::Modified:

@@ -64,6 +64,27 @@ TEST(NaturalOrder, ComparesDigitsByValueCaseIgnoredOnTheShownName)
     }
 }
 
+TEST(NaturalOrder, TheSortKeysBytesOrderNamesAsTheComparisonDoes)
+{
+    // Random names from letters of both cases, digits (zeros too), characters before and after
+    // the digits, a two-byte letter and a stray byte: the encoded keys agree with the reading.
+    const std::vector<std::string> Pieces{"a", "B", "b", "0", "00", "1", "9", "10", "7", ".", " ", "~", "\xC3\xA9", "\xFF", "_"};
+    std::uint32_t Seed = 21;
+    const auto Next = [&] { return Seed = Seed * 1664525u + 1013904223u, Seed >> 8; };
+    const auto Name = [&] {
+        std::string S;
+        for (std::uint32_t K = Next() % 7; K > 0; --K)
+            S += Pieces[Next() % Pieces.size()];
+        return S;
+    };
+    for (int K = 0; K < 20000; ++K) {
+        const std::string A = Name(), B = Name();
+        const int Read = CompareNatural(NaturalKey(A), NaturalKey(B));
+        const int Keys = CompareNaturalNames(A, B);
+        ASSERT_EQ((Read > 0) - (Read < 0), (Keys > 0) - (Keys < 0)) << "'" << A << "' vs '" << B << "'";
+    }
+}
+
 TEST(SortOrder, EachKeyBothWaysKeepsTiesInTheirOrder)
 {
     TRecords R;

@@ -226,13 +226,15 @@ TEST(OrderChange, KeepsOnlyThePicturesThatMoved)
     Cases[1].After.insert(Cases[1].After.end(), {10, 500, 20});
     Cases[2].After = Before;
     std::rotate(Cases[2].After.begin(), Cases[2].After.begin() + 999, Cases[2].After.end());
-    for (const auto& K : Cases) {
-        const TOrderChange Change = DiffOrder(Before, K.After, 1000);
-        EXPECT_EQ(Change.Before.size(), K.Moved) << K.What;
-        std::vector<Int64> List = Before;
-        ApplyOrderChange(List, Change, true, 1000);
-        EXPECT_EQ(List, K.After) << K.What;
-        ApplyOrderChange(List, Change, false, 1000);
-        EXPECT_EQ(List, Before) << K.What;
-    }
+    for (const auto& K : Cases)
+        for (bool LongestRun : {true, false}) {
+            const TOrderChange Change = DiffOrder(Before, K.After, 1000, LongestRun);
+            if (LongestRun)
+                EXPECT_EQ(Change.Before.size(), K.Moved) << K.What;
+            std::vector<Int64> List = Before;
+            ApplyOrderChange(List, Change, true, 1000);
+            EXPECT_EQ(List, K.After) << K.What << LongestRun;
+            ApplyOrderChange(List, Change, false, 1000);
+            EXPECT_EQ(List, Before) << K.What << LongestRun;
+        }
 }

@@ -154,6 +154,10 @@ void TfrmMain::ShowCulled(Int64 Focus)
     if (Pos >= 0)
         viewMain->SetInView(-1, Pos);
     viewMain->Invalidate();
+    // The show list names the filter in force, also after an undo brought another back.
+    for (std::size_t K = 0; K < std::size(ShowChoices); ++K)
+        if (ShowChoices[K].Filter == Culling->Filter())
+            cbShow->SetItemIndex(static_cast<int>(K));
     UpdateStatus();
 }
 

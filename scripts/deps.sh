@@ -4,10 +4,11 @@
 # apt-get line to run and stops.
 set -euo pipefail
 
-# clang and libclang-rt-14-dev (libFuzzer, which clang only recommends) build the fuzz runs.
+# clang and libclang-rt-14-dev (libFuzzer, which clang only recommends) build the fuzz runs;
+# xclip reads the clipboard in the end-to-end session that copies pictures.
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libjpeg62-turbo-dev
           libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2
-          xvfb xauth xdotool imagemagick strace python3 clang libclang-rt-14-dev)
+          xvfb xauth xdotool xclip imagemagick strace python3 clang libclang-rt-14-dev)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -147,6 +147,12 @@ TEST(MainCulling, WhatIsHiddenLeavesTheSelectionAndCtrlAAndTheCheckBoxReachOnlyW
     EXPECT_EQ(P.ViewItems(), (std::vector<Int64>{1, 3, 4, 6}));
     EXPECT_EQ(P.F->Culling->UndoCount(), 2u);
     P.Key(Qt::Key_Z, Qt::ControlModifier);
+    P.Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(P.F->cbShow->ItemIndex(), 0); // the list follows the undo to "Show: all"
+    P.Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(P.F->cbShow->ItemIndex(), 1);
+    P.Key(Qt::Key_Y, Qt::ControlModifier);
+    P.Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(P.F->Culling->UndoCount(), 1u);
     for (int I : {1, 3, 4, 6})
         EXPECT_TRUE(P.Rec(I).Checked) << I;

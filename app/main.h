@@ -28,10 +28,10 @@ class TJPEGImage;
 
 // The zone of a cell under the pointer, as the hit test finds it.
 enum THotZone : int {
-    hzNone = -1,  // the thumbnail or nothing
-    hzStrip = 0,  // the bottom strip while stars are shown, but no star
-    hzName = 1,   // the name, which a press edits
-    hzStar = 2,   // a star (HotStar says which)
+    hzNone = -1, // the thumbnail or nothing
+    hzStrip = 0, // the bottom strip while stars are shown, but no star
+    hzName = 1,  // the name, which a press edits
+    hzStar = 2,  // a star (HotStar says which)
 };
 
 class TfrmMain : public TForm {
@@ -61,7 +61,7 @@ public:
 
     // What the window shares with its painters, the dialog and the import.
     TCatalogue Catalogue;
-    TThumbCache Cache{Catalogue};
+    TThumbCache Cache{ Catalogue };
     TCellPainter Painter;
 
     // Status line and display settings.

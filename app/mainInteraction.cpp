@@ -70,7 +70,8 @@ void TfrmMain::viewMainMouseDown(TObject*, TMouseButton, TShiftState, int X, int
         if (HotZone == hzName) {
             editView->SetText(DisplayText(Rec.Name));
             const TRect R = viewMain->GetItemRect(-1, Pos);
-            editView->SetBounds(R.Left, R.Bottom - 20 - viewMain->VertScrollPos(), R.Right - R.Left, editView->Height());
+            editView->SetBounds(R.Left, R.Bottom - 20 - viewMain->VertScrollPos(), R.Right - R.Left,
+                                editView->Height());
             editView->SetVisible(true);
             editView->SetFocus();
             editView->SelectAll();
@@ -138,8 +139,8 @@ void TfrmMain::appMainDeactivate(TObject*)
 }
 
 namespace {
-// The picture of one catalogued file. The name is one path component, whatever a rename made
-// of it: a name with a "/" or that is "." or ".." names no file here. The file is read through
+// The picture of one catalogued file. The name is one path component: a name with a "/" or
+// that is "." or ".." names no file here. The file is read through
 // its bytes, so that a name that is not valid UTF-8 opens the same file.
 void LoadPreview(const std::string& Folder, const std::string& Name, TPicture& Picture)
 {
@@ -153,7 +154,8 @@ void LoadPreview(const std::string& Folder, const std::string& Name, TPicture& P
     } catch (const EStreamError&) {
         throw EInvalidGraphic(Failure);
     }
-    QByteArray Bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(Data.Memory()), static_cast<qsizetype>(Data.Size()));
+    QByteArray Bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(Data.Memory()), static_cast<qsizetype>(Data.Size()));
     QBuffer Buffer(&Bytes);
     Buffer.open(QIODevice::ReadOnly);
     // The reader picks the format from the contents, which is what the extension promises.
@@ -177,6 +179,7 @@ void TfrmMain::viewMainClick(TObject*)
     if (Pos < 0 || Pos >= viewMain->Items->Count())
         return;
     const TThumbData& Rec = Catalogue[static_cast<int>(viewMain->Items->Get(Pos))];
-    LoadPreview(Catalogue.Paths[static_cast<size_t>(Rec.PathID)], Rec.Name, imgView->Picture());
+    // The file it was imported from, whatever its catalogue name has become.
+    LoadPreview(Catalogue.Paths[static_cast<size_t>(Rec.PathID)], Rec.FileName, imgView->Picture());
     imgView->Invalidate();
 }

@@ -229,8 +229,9 @@ TEST(OrderChange, KeepsOnlyThePicturesThatMoved)
     for (const auto& K : Cases)
         for (bool LongestRun : {true, false}) {
             const TOrderChange Change = DiffOrder(Before, K.After, 1000, LongestRun);
-            if (LongestRun)
+            if (LongestRun) {
                 EXPECT_EQ(Change.Before.size(), K.Moved) << K.What;
+            }
             std::vector<Int64> List = Before;
             ApplyOrderChange(List, Change, true, 1000);
             EXPECT_EQ(List, K.After) << K.What << LongestRun;

@@ -134,7 +134,7 @@ def body(s):
         s.origin = (int(geo["X"]), int(geo["Y"]))
         s.park()
         s.wait_for("the thumbnails show", lambda sh: sh.spread(first[0] + 20, first[1] + 60, 100, 60) > 40, timeout=90)
-        for pos in (2, 0):
+        for pos in (1, 0):
             left, top, _, _ = g.cell(pos)
             s.click(left + 4 + 6, top + 4 + 6, settle=0.6)
         s.park()
@@ -142,7 +142,7 @@ def body(s):
         s.quit()
     with open(out_path, "rb") as f:
         printed = f.read().decode("utf-8", "surrogateescape")
-    want = "".join(p + "\n" for p in (paths[0], paths[2]))
+    want = "".join(p + "\n" for p in (paths[0], paths[1]))
     s.expect(printed == want, f"printed {printed!r}, expected {want!r}")
     s.ok()
 

@@ -319,3 +319,34 @@ TEST(MainCulling, TheListsSitLeftOfRatingAndMoveNothingOfTheBar)
     P.Key(Qt::Key_F7);
     EXPECT_TRUE(P.F->cbShow->DroppedDown());
 }
+
+TEST(MainCulling, ARenameAStarAndATickThroughTheCellAreEachOneStep)
+{
+    TPictures P(3);
+    P.F->chkRating->SetChecked(true);
+    P.Click(P.InCell(1, P.F->StarX + 14 * 2 + 7, P.View()->CellHeight() - 10)); // star 3
+    EXPECT_EQ(P.Rec(1).Rating, 3);
+    P.Click(P.CheckBox(2));
+    EXPECT_TRUE(P.Rec(2).Checked);
+    P.F->chkRating->SetChecked(false);
+    P.Click(P.InCell(0, P.View()->CellWidth() / 2, P.View()->CellHeight() - 8)); // the name
+    ASSERT_TRUE(P.F->editView->Visible());
+    P.F->editView->SetText("kept.jpg");
+    Word Enter = VK_RETURN;
+    P.F->editViewKeyDown(P.F->editView, Enter, {});
+    P.Settle();
+    EXPECT_EQ(P.Rec(0).Name, "kept.jpg");
+    EXPECT_EQ(P.F->Culling->UndoCount(), 3u);
+    P.Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(P.Rec(0).Name, "p00.jpg");
+    P.Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(P.Rec(2).Checked);
+    P.Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(P.Rec(1).Rating, 0);
+    P.Key(Qt::Key_Y, Qt::ControlModifier);
+    P.Key(Qt::Key_Y, Qt::ControlModifier);
+    P.Key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(P.Rec(1).Rating, 3);
+    EXPECT_TRUE(P.Rec(2).Checked);
+    EXPECT_EQ(P.Rec(0).Name, "kept.jpg");
+}

@@ -2,9 +2,9 @@
 
 #include <QClipboard>
 #include <QDesktopServices>
-#include <QUrl>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QUrl>
 
 #include "platform/FileSystem.h"
 
@@ -15,8 +15,9 @@ std::string FileUri(const std::string& Path)
     Uri.reserve(Uri.size() + Path.size() * 3);
     for (const char C : Path) {
         const auto Byte = static_cast<unsigned char>(C);
-        const bool Plain = (Byte >= 'A' && Byte <= 'Z') || (Byte >= 'a' && Byte <= 'z') || (Byte >= '0' && Byte <= '9') ||
-                           Byte == '-' || Byte == '.' || Byte == '_' || Byte == '~' || Byte == '/';
+        const bool Plain = (Byte >= 'A' && Byte <= 'Z') || (Byte >= 'a' && Byte <= 'z') ||
+                           (Byte >= '0' && Byte <= '9') || Byte == '-' || Byte == '.' || Byte == '_' || Byte == '~' ||
+                           Byte == '/';
         if (Plain) {
             Uri += C;
         } else {
@@ -72,7 +73,10 @@ bool OpenFileExternally(const std::string& Path)
     return QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(FileUri(Path))));
 }
 
-void SetOpenFileHandler(std::function<bool(const std::string& Path)> Handler) { OpenFileHandler() = std::move(Handler); }
+void SetOpenFileHandler(std::function<bool(const std::string& Path)> Handler)
+{
+    OpenFileHandler() = std::move(Handler);
+}
 
 bool PrintTakes(const TThumbData& Rec, TPrintWhat What, int MinRating)
 {

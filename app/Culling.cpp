@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 class TCulling::TStep {
 public:
     virtual ~TStep() = default;
@@ -75,8 +74,8 @@ private:
 // The removed records, owned by the step while they are out of the catalogue.
 class TCulling::TRemoveStep : public TCulling::TStep {
 public:
-    std::vector<Int64> Indices; // ascending
-    TTaken Taken; // empty while the pictures are in the catalogue
+    std::vector<Int64> Indices;                          // ascending
+    TTaken Taken;                                        // empty while the pictures are in the catalogue
     std::vector<std::pair<std::uint32_t, Int64>> Places; // order position, catalogue index
     void Undo(TCulling& C) override { C.PutBack(Indices, Taken, Places); }
     void Redo(TCulling& C) override { Taken = C.TakeOut(Indices, Places); }
@@ -274,7 +273,8 @@ void TCulling::Remove(std::vector<Int64> Indices)
     Push(std::move(Step));
 }
 
-TCulling::TTaken TCulling::TakeOut(const std::vector<Int64>& Indices, std::vector<std::pair<std::uint32_t, Int64>>& Places)
+TCulling::TTaken TCulling::TakeOut(const std::vector<Int64>& Indices,
+                                   std::vector<std::pair<std::uint32_t, Int64>>& Places)
 {
     auto& Items = FCatalogue.Items;
     std::vector<Int64> Map(Items.size(), 0);
@@ -314,7 +314,8 @@ TCulling::TTaken TCulling::TakeOut(const std::vector<Int64>& Indices, std::vecto
     return Taken;
 }
 
-void TCulling::PutBack(const std::vector<Int64>& Indices, TTaken& Taken, const std::vector<std::pair<std::uint32_t, Int64>>& Places)
+void TCulling::PutBack(const std::vector<Int64>& Indices, TTaken& Taken,
+                       const std::vector<std::pair<std::uint32_t, Int64>>& Places)
 {
     auto& Items = FCatalogue.Items;
     const std::size_t Total = Items.size() + Taken.size();

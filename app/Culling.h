@@ -78,7 +78,8 @@ private:
     // Takes out the records at Indices (ascending); their order places are kept for putting back.
     using TTaken = std::vector<std::unique_ptr<TThumbData>>;
     TTaken TakeOut(const std::vector<Int64>& Indices, std::vector<std::pair<std::uint32_t, Int64>>& Places);
-    void PutBack(const std::vector<Int64>& Indices, TTaken& Taken, const std::vector<std::pair<std::uint32_t, Int64>>& Places);
+    void PutBack(const std::vector<Int64>& Indices, TTaken& Taken,
+                 const std::vector<std::pair<std::uint32_t, Int64>>& Places);
     std::size_t Count() const { return FCatalogue.Items.size(); }
     TThumbData& Rec(Int64 Index) const { return *FCatalogue.Items[static_cast<std::size_t>(Index)]; }
 

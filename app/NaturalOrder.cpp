@@ -151,7 +151,7 @@ std::vector<std::uint32_t> TNaturalKeys::Sorted(bool Descending, const std::vect
             Head = (Head << 8) | (From + K < To ? static_cast<unsigned char>(Bytes[From + K]) : 0u);
         for (std::size_t K = 8; K < 16; ++K)
             Next = (Next << 8) | (From + K < To ? static_cast<unsigned char>(Bytes[From + K]) : 0u);
-        Entries[I] = {Group ? (*Group)[I] : 0u, Head, Next, static_cast<std::uint32_t>(I)};
+        Entries[I] = { Group ? (*Group)[I] : 0u, Head, Next, static_cast<std::uint32_t>(I) };
     }
     const auto Order = [&](const TEntry& A, const TEntry& B) {
         if (A.Group != B.Group)

@@ -39,5 +39,5 @@ public:
 
 private:
     std::string Bytes;
-    std::vector<std::uint32_t> Starts{0};
+    std::vector<std::uint32_t> Starts{ 0 };
 };

@@ -13,7 +13,7 @@ void SortByValue(std::vector<Int64>& Order, bool Descending, TOf Of)
 {
     std::vector<std::pair<TValue, std::uint32_t>> Keyed(Order.size());
     for (std::size_t P = 0; P < Order.size(); ++P)
-        Keyed[P] = {Of(Order[P]), static_cast<std::uint32_t>(P)};
+        Keyed[P] = { Of(Order[P]), static_cast<std::uint32_t>(P) };
     std::sort(Keyed.begin(), Keyed.end(), [Descending](const auto& A, const auto& B) {
         if (A.first != B.first)
             return Descending ? B.first < A.first : A.first < B.first;
@@ -50,7 +50,8 @@ void SortOrder(std::vector<Int64>& Order, const TCatalogue& Catalogue, TSortKey 
             const std::vector<std::uint32_t> ByFolder = Folders.Sorted(false);
             std::vector<std::uint32_t> Rank(Paths.size());
             for (std::uint32_t R = 0; R < ByFolder.size(); ++R)
-                Rank[ByFolder[R]] = R == 0 || Folders.Compare(ByFolder[R - 1], ByFolder[R]) != 0 ? R : Rank[ByFolder[R - 1]];
+                Rank[ByFolder[R]] =
+                    R == 0 || Folders.Compare(ByFolder[R - 1], ByFolder[R]) != 0 ? R : Rank[ByFolder[R - 1]];
             FolderOf.resize(Order.size());
             for (std::size_t P = 0; P < Order.size(); ++P) {
                 const auto PathID = static_cast<std::size_t>(Rec(Order[P]).PathID);

@@ -14,13 +14,13 @@ struct TSortChoice {
     bool Descending;
 };
 const TSortChoice SortChoices[] = {
-    {"Sort: as added", TSortKey::Added, false},     {"Sort: name", TSortKey::Name, false},
-    {"Sort: name, Z-A", TSortKey::Name, true},      {"Sort: folder", TSortKey::FolderName, false},
-    {"Sort: folder, Z-A", TSortKey::FolderName, true}, {"Sort: oldest first", TSortKey::Modified, false},
-    {"Sort: newest first", TSortKey::Modified, true}, {"Sort: smallest first", TSortKey::Size, false},
-    {"Sort: largest first", TSortKey::Size, true},  {"Sort: fewest stars", TSortKey::Rating, false},
-    {"Sort: most stars", TSortKey::Rating, true},   {"Sort: unticked first", TSortKey::Tick, false},
-    {"Sort: ticked first", TSortKey::Tick, true},
+    { "Sort: as added", TSortKey::Added, false },        { "Sort: name", TSortKey::Name, false },
+    { "Sort: name, Z-A", TSortKey::Name, true },         { "Sort: folder", TSortKey::FolderName, false },
+    { "Sort: folder, Z-A", TSortKey::FolderName, true }, { "Sort: oldest first", TSortKey::Modified, false },
+    { "Sort: newest first", TSortKey::Modified, true },  { "Sort: smallest first", TSortKey::Size, false },
+    { "Sort: largest first", TSortKey::Size, true },     { "Sort: fewest stars", TSortKey::Rating, false },
+    { "Sort: most stars", TSortKey::Rating, true },      { "Sort: unticked first", TSortKey::Tick, false },
+    { "Sort: ticked first", TSortKey::Tick, true },
 };
 
 struct TShowChoice {
@@ -28,14 +28,14 @@ struct TShowChoice {
     TFilter Filter;
 };
 const TShowChoice ShowChoices[] = {
-    {"Show: all", {TFilterKind::All, 0}},
-    {"Show: ticked", {TFilterKind::Ticked, 0}},
-    {"Show: unticked", {TFilterKind::Unticked, 0}},
-    {"Show: 1+ stars", {TFilterKind::RatedAtLeast, 1}},
-    {"Show: 2+ stars", {TFilterKind::RatedAtLeast, 2}},
-    {"Show: 3+ stars", {TFilterKind::RatedAtLeast, 3}},
-    {"Show: 4+ stars", {TFilterKind::RatedAtLeast, 4}},
-    {"Show: 5 stars", {TFilterKind::RatedAtLeast, 5}},
+    { "Show: all", { TFilterKind::All, 0 } },
+    { "Show: ticked", { TFilterKind::Ticked, 0 } },
+    { "Show: unticked", { TFilterKind::Unticked, 0 } },
+    { "Show: 1+ stars", { TFilterKind::RatedAtLeast, 1 } },
+    { "Show: 2+ stars", { TFilterKind::RatedAtLeast, 2 } },
+    { "Show: 3+ stars", { TFilterKind::RatedAtLeast, 3 } },
+    { "Show: 4+ stars", { TFilterKind::RatedAtLeast, 4 } },
+    { "Show: 5 stars", { TFilterKind::RatedAtLeast, 5 } },
 };
 
 constexpr Word KeyF6 = 117;
@@ -163,7 +163,9 @@ void TfrmMain::ShowCulled(Int64 Focus)
 
 void TfrmMain::RemapIndices(const std::vector<Int64>& Map)
 {
-    const auto Mapped = [&](Int64 V) { return V >= 0 && V < static_cast<Int64>(Map.size()) ? Map[static_cast<std::size_t>(V)] : -1; };
+    const auto Mapped = [&](Int64 V) {
+        return V >= 0 && V < static_cast<Int64>(Map.size()) ? Map[static_cast<std::size_t>(V)] : -1;
+    };
     std::vector<Int64> Selected;
     for (int I = 0; I < viewMain->Selection->Count(); ++I)
         if (const Int64 V = Mapped(viewMain->Selection->Get(I)); V >= 0)
@@ -203,7 +205,7 @@ void TfrmMain::FilterGrid(const TFilter& Filter)
 
 void TfrmMain::ToggleTicks(int Index)
 {
-    std::vector<Int64> Chosen{Index};
+    std::vector<Int64> Chosen{ Index };
     for (int I = 0; I < viewMain->Selection->Count(); ++I)
         Chosen.push_back(viewMain->Selection->Get(I));
     Culling->SetTicks(Chosen, !Catalogue[Index].Checked);
@@ -215,7 +217,8 @@ void TfrmMain::RemoveSelected()
     if (viewMain->Selection->Count() == 0)
         return;
     SyncCulling();
-    std::vector<Int64> Chosen(viewMain->Selection->Values(), viewMain->Selection->Values() + viewMain->Selection->Count());
+    std::vector<Int64> Chosen(viewMain->Selection->Values(),
+                              viewMain->Selection->Values() + viewMain->Selection->Count());
     // The focus goes to the first picture after the focused one that stays, else the one before.
     std::vector<char> Going(static_cast<std::size_t>(Catalogue.Count()), 0);
     for (Int64 V : Chosen)

@@ -62,8 +62,9 @@ int main(int argc, char** argv)
 
     std::mt19937_64 Random(7);
     std::vector<Int64> Values(N);
-    const double Baseline = Millis([&] { std::sort(Values.begin(), Values.end()); },
-                                   [&] { std::generate(Values.begin(), Values.end(), [&] { return static_cast<Int64>(Random()); }); });
+    const double Baseline =
+        Millis([&] { std::sort(Values.begin(), Values.end()); },
+               [&] { std::generate(Values.begin(), Values.end(), [&] { return static_cast<Int64>(Random()); }); });
     std::printf("baseline: std::sort of %d values  %.2f ms\n", N, Baseline);
 
     struct TRow {
@@ -72,43 +73,50 @@ int main(int argc, char** argv)
     };
     std::vector<TRow> Rows;
     const auto Unsort = [&] { F->SortGrid(TSortKey::Added, false); };
-    const std::pair<const char*, TSortKey> Keys[] = {{"sort by name", TSortKey::Name},
-                                                      {"sort by folder, name", TSortKey::FolderName},
-                                                      {"sort by modified time", TSortKey::Modified},
-                                                      {"sort by size", TSortKey::Size},
-                                                      {"sort by rating", TSortKey::Rating},
-                                                      {"sort by tick", TSortKey::Tick}};
+    const std::pair<const char*, TSortKey> Keys[] = { { "sort by name", TSortKey::Name },
+                                                      { "sort by folder, name", TSortKey::FolderName },
+                                                      { "sort by modified time", TSortKey::Modified },
+                                                      { "sort by size", TSortKey::Size },
+                                                      { "sort by rating", TSortKey::Rating },
+                                                      { "sort by tick", TSortKey::Tick } };
     for (const auto& [What, Key] : Keys)
-        Rows.push_back({What, Millis([&, Key = Key] { F->SortGrid(Key, true); }, Unsort)});
+        Rows.push_back({ What, Millis([&, Key = Key] { F->SortGrid(Key, true); }, Unsort) });
     // The sort alone, without the step and the grid, for the share the window adds.
     std::vector<Int64> Shuffled(F->Culling->Order());
     std::vector<Int64> Work;
-    Rows.push_back({"  of which the name sort alone", Millis([&] { SortOrder(Work, F->Catalogue, TSortKey::Name, true); },
-                                                           [&] { Work = Shuffled; })});
-    Rows.push_back({"undo a sort by name", Millis([&] { F->UndoChange(); }, [&] {
-                        Unsort();
-                        F->SortGrid(TSortKey::Name, false);
-                    })});
+    Rows.push_back({ "  of which the name sort alone",
+                     Millis([&] { SortOrder(Work, F->Catalogue, TSortKey::Name, true); }, [&] { Work = Shuffled; }) });
+    Rows.push_back({ "undo a sort by name", Millis([&] { F->UndoChange(); },
+                                                   [&] {
+                                                       Unsort();
+                                                       F->SortGrid(TSortKey::Name, false);
+                                                   }) });
 
     const auto NoFilter = [&] { F->FilterGrid({}); };
-    Rows.push_back({"filter: only ticked", Millis([&] { F->FilterGrid({TFilterKind::Ticked, 0}); }, NoFilter)});
-    Rows.push_back({"filter: 3 stars or more", Millis([&] { F->FilterGrid({TFilterKind::RatedAtLeast, 3}); }, NoFilter)});
-    Rows.push_back({"filter off", Millis(NoFilter, [&] { F->FilterGrid({TFilterKind::Ticked, 0}); })});
-    Rows.push_back({"undo a filter", Millis([&] { F->UndoChange(); }, [&] {
-                        NoFilter();
-                        F->FilterGrid({TFilterKind::Unticked, 0});
-                    })});
+    Rows.push_back({ "filter: only ticked", Millis([&] { F->FilterGrid({ TFilterKind::Ticked, 0 }); }, NoFilter) });
+    Rows.push_back({ "filter: 3 stars or more", Millis(
+                                                    [&] {
+                                                        F->FilterGrid({ TFilterKind::RatedAtLeast, 3 });
+                                                    },
+                                                    NoFilter) });
+    Rows.push_back({ "filter off", Millis(NoFilter, [&] { F->FilterGrid({ TFilterKind::Ticked, 0 }); }) });
+    Rows.push_back({ "undo a filter", Millis([&] { F->UndoChange(); },
+                                             [&] {
+                                                 NoFilter();
+                                                 F->FilterGrid({ TFilterKind::Unticked, 0 });
+                                             }) });
     NoFilter();
 
     // A check-box click with every picture selected: one step, then its undo.
     const auto SelectAll = [&] {
         F->viewMain->Selection->ReplaceValues(F->viewMain->Items->Values(), F->viewMain->Items->Count());
     };
-    Rows.push_back({"tick all (check box across all)", Millis([&] { F->ToggleTicks(0); }, SelectAll)});
-    Rows.push_back({"undo the tick of all", Millis([&] { F->UndoChange(); }, [&] {
-                        SelectAll();
-                        F->ToggleTicks(0);
-                    })});
+    Rows.push_back({ "tick all (check box across all)", Millis([&] { F->ToggleTicks(0); }, SelectAll) });
+    Rows.push_back({ "undo the tick of all", Millis([&] { F->UndoChange(); },
+                                                    [&] {
+                                                        SelectAll();
+                                                        F->ToggleTicks(0);
+                                                    }) });
 
     // A tenth removed, then the removal undone.
     const auto SelectTenth = [&] {
@@ -117,20 +125,24 @@ int main(int argc, char** argv)
             Chosen.push_back(I);
         F->viewMain->Selection->ReplaceValues(Chosen.data(), static_cast<int>(Chosen.size()));
     };
-    Rows.push_back({"remove a tenth", Millis([&] { F->RemoveSelected(); }, [&] {
-                        if (F->Catalogue.Count() < N)
-                            F->UndoChange();
-                        SelectTenth();
-                    })});
-    Rows.push_back({"undo removing a tenth", Millis([&] { F->UndoChange(); }, [&] {
-                        SelectTenth();
-                        F->RemoveSelected();
-                    })});
+    Rows.push_back({ "remove a tenth", Millis([&] { F->RemoveSelected(); },
+                                              [&] {
+                                                  if (F->Catalogue.Count() < N)
+                                                      F->UndoChange();
+                                                  SelectTenth();
+                                              }) });
+    Rows.push_back({ "undo removing a tenth", Millis([&] { F->UndoChange(); },
+                                                     [&] {
+                                                         SelectTenth();
+                                                         F->RemoveSelected();
+                                                     }) });
     SelectAll();
-    Rows.push_back({"remove all, then undo it", Millis([&] {
-                        F->RemoveSelected();
-                        F->UndoChange();
-                    }, SelectAll)});
+    Rows.push_back({ "remove all, then undo it", Millis(
+                                                     [&] {
+                                                         F->RemoveSelected();
+                                                         F->UndoChange();
+                                                     },
+                                                     SelectAll) });
 
     std::printf("%-34s %10s %10s\n", "100,000 pictures", "ms", "x baseline");
     bool AllUnder = true;

@@ -1,7 +1,7 @@
 // The drop-down list control: a choice by the user raises OnClick, also for the item already
 // chosen, a choice by code does not; it takes its form's font and is a tab stop.
-#include <QApplication>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ TEST(ComboBox, AUsersChoiceRaisesOnClickAndSetItemIndexDoesNot)
     Form.SetFont(Base);
     auto* C = new TComboBox(&Form);
     C->SetBounds(10, 10, 140, 22);
-    C->SetItems({"Show: all", "Show: ticked", "Show: 5 stars"});
+    C->SetItems({ "Show: all", "Show: ticked", "Show: 5 stars" });
     std::vector<int> Chosen;
     C->OnClick = [&](TObject*) { Chosen.push_back(C->ItemIndex()); };
     Form.show();
@@ -34,13 +34,13 @@ TEST(ComboBox, AUsersChoiceRaisesOnClickAndSetItemIndexDoesNot)
     auto* Q = C->findChild<QComboBox*>();
     Q->setFocus();
     QTest::keyClick(Q, Qt::Key_Up);
-    EXPECT_EQ(Chosen, (std::vector<int>{1}));
+    EXPECT_EQ(Chosen, (std::vector<int>{ 1 }));
     // The item shown chosen again from the open list is a choice too.
     C->DropDown();
     EXPECT_TRUE(C->DroppedDown());
     QTest::keyClick(Q->view(), Qt::Key_Return);
     EXPECT_FALSE(C->DroppedDown());
-    EXPECT_EQ(Chosen, (std::vector<int>{1, 1}));
+    EXPECT_EQ(Chosen, (std::vector<int>{ 1, 1 }));
 
     EXPECT_EQ(Q->font().pixelSize(), 11); // the form's
     EXPECT_TRUE(C->TabStop());

@@ -65,7 +65,7 @@ TEST(MainCulling, SortingKeepsTheSelectionAndTheFocusOnTheSamePicturesAndADragIs
     const std::vector<Int64> Sorted = P.BySize(true);
     ASSERT_NE(Sorted, P.BySize(false));
     EXPECT_EQ(P.ViewItems(), Sorted);
-    EXPECT_EQ(P.Selection(), (std::vector<Int64>{2, 5}));
+    EXPECT_EQ(P.Selection(), (std::vector<Int64>{ 2, 5 }));
     EXPECT_EQ(P.Focused(), 5);
     // The catalogue is as it was: records by index, the cache's entries on the same records.
     for (int I = 0; I < 8; ++I)
@@ -84,7 +84,7 @@ TEST(MainCulling, SortingKeepsTheSelectionAndTheFocusOnTheSamePicturesAndADragIs
     P.Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(P.ViewItems(), Sorted);
     P.Key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(P.ViewItems(), (std::vector<Int64>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(P.ViewItems(), (std::vector<Int64>{ 0, 1, 2, 3, 4, 5, 6, 7 }));
     P.Key(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(P.ViewItems(), Sorted);
     P.Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
@@ -94,7 +94,7 @@ TEST(MainCulling, SortingKeepsTheSelectionAndTheFocusOnTheSamePicturesAndADragIs
 TEST(MainCulling, EachFilterShowsWhatMatchesAndTheStatusLineSaysSo)
 {
     TPictures P;
-    for (int I : {1, 3, 4})
+    for (int I : { 1, 3, 4 })
         P.Rec(I).Checked = true;
     P.Rec(3).Rating = 5;
     P.Rec(6).Rating = 2;
@@ -106,12 +106,20 @@ TEST(MainCulling, EachFilterShowsWhatMatchesAndTheStatusLineSaysSo)
         std::vector<Int64> Shown;
         const char* Status;
     } Cases[] = {
-        {{TFilterKind::Ticked, 0}, {1, 3, 4}, "3 items, 0 selected (0 byte), filter: only ticked (5 hidden)"},
-        {{TFilterKind::Unticked, 0}, {0, 2, 5, 6, 7}, "5 items, 0 selected (0 byte), filter: only unticked (3 hidden)"},
-        {{TFilterKind::RatedAtLeast, 1}, {0, 3, 6}, "3 items, 0 selected (0 byte), filter: rated 1 star or more (5 hidden)"},
-        {{TFilterKind::RatedAtLeast, 3}, {0, 3}, "2 items, 0 selected (0 byte), filter: rated 3 stars or more (6 hidden)"},
-        {{TFilterKind::RatedAtLeast, 5}, {3}, "1 items, 0 selected (0 byte), filter: rated 5 stars or more (7 hidden)"},
-        {{TFilterKind::All, 0}, {0, 1, 2, 3, 4, 5, 6, 7}, "8 items, 0 selected (0 byte)"},
+        { { TFilterKind::Ticked, 0 }, { 1, 3, 4 }, "3 items, 0 selected (0 byte), filter: only ticked (5 hidden)" },
+        { { TFilterKind::Unticked, 0 },
+          { 0, 2, 5, 6, 7 },
+          "5 items, 0 selected (0 byte), filter: only unticked (3 hidden)" },
+        { { TFilterKind::RatedAtLeast, 1 },
+          { 0, 3, 6 },
+          "3 items, 0 selected (0 byte), filter: rated 1 star or more (5 hidden)" },
+        { { TFilterKind::RatedAtLeast, 3 },
+          { 0, 3 },
+          "2 items, 0 selected (0 byte), filter: rated 3 stars or more (6 hidden)" },
+        { { TFilterKind::RatedAtLeast, 5 },
+          { 3 },
+          "1 items, 0 selected (0 byte), filter: rated 5 stars or more (7 hidden)" },
+        { { TFilterKind::All, 0 }, { 0, 1, 2, 3, 4, 5, 6, 7 }, "8 items, 0 selected (0 byte)" },
     };
     for (const auto& C : Cases) {
         P.F->FilterGrid(C.F);
@@ -123,28 +131,28 @@ TEST(MainCulling, EachFilterShowsWhatMatchesAndTheStatusLineSaysSo)
 TEST(MainCulling, WhatIsHiddenLeavesTheSelectionAndCtrlAAndTheCheckBoxReachOnlyWhatIsShown)
 {
     TPictures P;
-    for (int I : {1, 3, 4, 6})
+    for (int I : { 1, 3, 4, 6 })
         P.Rec(I).Checked = true;
     P.Click(P.Middle(0));
     P.Click(P.Middle(3), Qt::ShiftModifier); // 0..3 selected, 3 focused
-    P.F->FilterGrid({TFilterKind::Ticked, 0});
-    EXPECT_EQ(P.ViewItems(), (std::vector<Int64>{1, 3, 4, 6}));
-    EXPECT_EQ(P.Selection(), (std::vector<Int64>{1, 3}));
+    P.F->FilterGrid({ TFilterKind::Ticked, 0 });
+    EXPECT_EQ(P.ViewItems(), (std::vector<Int64>{ 1, 3, 4, 6 }));
+    EXPECT_EQ(P.Selection(), (std::vector<Int64>{ 1, 3 }));
     EXPECT_EQ(P.Focused(), 3);
     P.Key(Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(P.Selection(), (std::vector<Int64>{1, 3, 4, 6}));
+    EXPECT_EQ(P.Selection(), (std::vector<Int64>{ 1, 3, 4, 6 }));
     EXPECT_EQ(P.Status().rfind("4 items, 4 selected", 0), 0u) << P.Status();
     // Unticking all four leaves them shown until the filter is applied again; it is one step.
     P.Click(P.CheckBox(0));
-    for (int I : {1, 3, 4, 6})
+    for (int I : { 1, 3, 4, 6 })
         EXPECT_FALSE(P.Rec(I).Checked) << I;
-    EXPECT_EQ(P.ViewItems(), (std::vector<Int64>{1, 3, 4, 6}));
+    EXPECT_EQ(P.ViewItems(), (std::vector<Int64>{ 1, 3, 4, 6 }));
     EXPECT_EQ(P.F->Culling->UndoCount(), 2u); // the filter and the ticks
     P.F->cbShow->SetItemIndex(1);
     P.F->cbShow->OnClick(P.F->cbShow); // "Show: ticked" chosen again
     EXPECT_TRUE(P.ViewItems().empty());
     P.Key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(P.ViewItems(), (std::vector<Int64>{1, 3, 4, 6}));
+    EXPECT_EQ(P.ViewItems(), (std::vector<Int64>{ 1, 3, 4, 6 }));
     EXPECT_EQ(P.F->Culling->UndoCount(), 2u);
     P.Key(Qt::Key_Z, Qt::ControlModifier);
     P.Key(Qt::Key_Z, Qt::ControlModifier);
@@ -154,7 +162,7 @@ TEST(MainCulling, WhatIsHiddenLeavesTheSelectionAndCtrlAAndTheCheckBoxReachOnlyW
     P.Key(Qt::Key_Y, Qt::ControlModifier);
     P.Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(P.F->Culling->UndoCount(), 1u);
-    for (int I : {1, 3, 4, 6})
+    for (int I : { 1, 3, 4, 6 })
         EXPECT_TRUE(P.Rec(I).Checked) << I;
 }
 
@@ -167,7 +175,7 @@ TEST(MainCulling, DeleteTakesPicturesOutWithTheirCacheAndUndoPutsTheSameRecordsB
     // The decoded thumbnails by record (the pictures' shapes differ); the visible cells were painted.
     std::map<const TThumbData*, std::pair<int, int>> Cached;
     for (const auto& E : P.F->Cache.ThumbCache)
-        Cached[&P.F->Catalogue[E->ItemIndex]] = {E->Bitmap->Width(), E->Bitmap->Height()};
+        Cached[&P.F->Catalogue[E->ItemIndex]] = { E->Bitmap->Width(), E->Bitmap->Height() };
     ASSERT_GE(Cached.size(), 3u);
     ASSERT_EQ(P.F->Cache.ThumbCache[1]->ItemIndex, 1);
     P.Click(P.Middle(1));
@@ -175,8 +183,8 @@ TEST(MainCulling, DeleteTakesPicturesOutWithTheirCacheAndUndoPutsTheSameRecordsB
     P.Click(P.Middle(4), Qt::ControlModifier);
     P.Key(Qt::Key_Delete);
     EXPECT_EQ(P.F->Catalogue.Count(), 5);
-    EXPECT_EQ(P.Names(), (std::vector<std::string>{"p00.jpg", "p02.jpg", "p03.jpg", "p05.jpg", "p07.jpg"}));
-    EXPECT_EQ(P.ViewItems(), (std::vector<Int64>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(P.Names(), (std::vector<std::string>{ "p00.jpg", "p02.jpg", "p03.jpg", "p05.jpg", "p07.jpg" }));
+    EXPECT_EQ(P.ViewItems(), (std::vector<Int64>{ 0, 1, 2, 3, 4 }));
     EXPECT_TRUE(P.View()->Selection->Count() == 0);
     EXPECT_EQ(P.Focused(), 3); // p05, after the focused p04 that went
     EXPECT_EQ(P.Status(), "5 items, 0 selected (0 byte)");
@@ -201,7 +209,7 @@ TEST(MainCulling, DeleteTakesPicturesOutWithTheirCacheAndUndoPutsTheSameRecordsB
     ASSERT_EQ(P.F->Catalogue.Count(), 8);
     for (int I = 0; I < 8; ++I)
         EXPECT_EQ(P.F->Catalogue.Items[static_cast<std::size_t>(I)].get(), Before[static_cast<std::size_t>(I)]);
-    EXPECT_EQ(P.ViewItems(), (std::vector<Int64>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(P.ViewItems(), (std::vector<Int64>{ 0, 1, 2, 3, 4, 5, 6, 7 }));
     EXPECT_EQ(P.F->Culling->HeldRecords(), 0u);
     EXPECT_EQ(P.Status().rfind("8 items", 0), 0u);
     P.Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
@@ -230,7 +238,7 @@ TEST(MainCulling, CtrlCPutsTheSelectionOnTheClipboardAsFilesAndAsPaths)
 
 TEST(ChosenFiles, ClipboardFormatsCarryTheNamesBytes)
 {
-    const TClipboardFiles F = ClipboardFiles({"/p/a b%.jpg", "/p/\xE2\x82\xAC\xFF#?.JPG"});
+    const TClipboardFiles F = ClipboardFiles({ "/p/a b%.jpg", "/p/\xE2\x82\xAC\xFF#?.JPG" });
     EXPECT_EQ(F.UriList, "file:///p/a%20b%25.jpg\r\nfile:///p/%E2%82%AC%FF%23%3F.JPG\r\n");
     EXPECT_EQ(F.CopiedFiles, "copy\nfile:///p/a%20b%25.jpg\nfile:///p/%E2%82%AC%FF%23%3F.JPG");
     EXPECT_EQ(F.PlainText, "/p/a b%.jpg\n/p/\xE2\x82\xAC\xEF\xBF\xBD#?.JPG");
@@ -239,7 +247,7 @@ TEST(ChosenFiles, ClipboardFormatsCarryTheNamesBytes)
 
 TEST(ChosenFiles, PrintedPathsAreTheBytesOneALineOrEndedByNul)
 {
-    const std::vector<std::string> Paths{"/p/new\nline.jpg", "/p/\xFF name.jpg", "/p/plain.jpg"};
+    const std::vector<std::string> Paths{ "/p/new\nline.jpg", "/p/\xFF name.jpg", "/p/plain.jpg" };
     std::ostringstream Lines, Nul;
     WritePaths(Lines, Paths, false);
     WritePaths(Nul, Paths, true);
@@ -253,22 +261,22 @@ TEST(ChosenFiles, PrintedPathsAreTheBytesOneALineOrEndedByNul)
 TEST(MainCulling, PrintChoosesTickedOrRatedInTheGridsOrderHiddenOnesIncluded)
 {
     TPictures P(6);
-    for (int I : {0, 2, 5})
+    for (int I : { 0, 2, 5 })
         P.Rec(I).Checked = true;
     P.Rec(2).Rating = 4;
     P.Rec(4).Rating = 3;
     P.Rec(1).Rating = 2;
     P.Rec(2).Name = "renamed.jpg"; // the file keeps its name
     P.F->SortGrid(TSortKey::Added, true);
-    P.F->FilterGrid({TFilterKind::Unticked, 0});
+    P.F->FilterGrid({ TFilterKind::Unticked, 0 });
     const auto Files = [&](std::vector<int> Is) {
         std::vector<std::string> R;
         for (int I : Is)
             R.push_back(P.Dir.File("p0" + std::to_string(I) + ".jpg"));
         return R;
     };
-    EXPECT_EQ(P.F->ChosenPaths(TPrintWhat::Ticked, 0), Files({5, 2, 0}));
-    EXPECT_EQ(P.F->ChosenPaths(TPrintWhat::Rated, 3), Files({4, 2}));
+    EXPECT_EQ(P.F->ChosenPaths(TPrintWhat::Ticked, 0), Files({ 5, 2, 0 }));
+    EXPECT_EQ(P.F->ChosenPaths(TPrintWhat::Rated, 3), Files({ 4, 2 }));
     EXPECT_EQ(P.F->ChosenPaths(TPrintWhat::Rated, 5), Files({}));
     EXPECT_EQ(P.F->ChosenPaths(TPrintWhat::None, 0), Files({}));
 }
@@ -285,7 +293,7 @@ TEST(MainCulling, CtrlOOpensTheFocusedPicturesFileAndSaysWhenNothingCould)
     P.Click(P.Middle(1));
     P.Rec(1).Name = "shown.jpg";
     P.Key(Qt::Key_O, Qt::ControlModifier);
-    EXPECT_EQ(Opened, (std::vector<std::string>{P.Dir.File("p01.jpg")}));
+    EXPECT_EQ(Opened, (std::vector<std::string>{ P.Dir.File("p01.jpg") }));
     EXPECT_TRUE(P.Messages.empty());
     Answer = false;
     P.F->OpenExternally(2);

@@ -358,3 +358,24 @@ TEST(MainCulling, ARenameAStarAndATickThroughTheCellAreEachOneStep)
     EXPECT_TRUE(P.Rec(2).Checked);
     EXPECT_EQ(P.Rec(0).Name, "kept.jpg");
 }
+
+TEST(MainCulling, AnImportAppendsUnsortedAndUnfilteredUntilTheUserChoosesAgain)
+{
+    TPictures P(4);
+    P.Rec(2).Checked = true;
+    P.F->SortGrid(TSortKey::Name, true);
+    P.F->FilterGrid({ TFilterKind::Ticked, 0 });
+    ASSERT_EQ(P.ViewItems(), (std::vector<Int64>{ 2 }));
+    P.Jpeg("more/a.jpg");
+    P.Jpeg("more/b.jpg");
+    P.F->AddFolder(P.Dir.File("more"));
+    P.Settle();
+    EXPECT_EQ(P.ViewItems(), (std::vector<Int64>{ 2, 4, 5 }));
+    EXPECT_EQ(P.Status(), "3 items, 0 selected (0 byte), filter: only ticked (3 hidden)");
+    P.F->FilterGrid({});
+    EXPECT_EQ(P.ViewItems(), (std::vector<Int64>{ 3, 2, 1, 0, 4, 5 }));
+    P.F->SortGrid(TSortKey::Name, false);
+    EXPECT_EQ(P.ViewItems(), (std::vector<Int64>{ 4, 5, 0, 1, 2, 3 }));
+    P.F->FilterGrid({ TFilterKind::Ticked, 0 });
+    EXPECT_EQ(P.ViewItems(), (std::vector<Int64>{ 2 }));
+}

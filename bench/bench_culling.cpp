@@ -92,6 +92,12 @@ int main(int argc, char** argv)
                                                        F->SortGrid(TSortKey::Name, false);
                                                    }) });
 
+    // The figure is only worth something if the undo did its work: the grid is back in import order.
+    for (int P = 0; P < N; ++P)
+        if (F->viewMain->Items->Get(P) != P) {
+            std::printf("the undo of the sort left the grid out of order at %d\n", P);
+            return 1;
+        }
     const auto NoFilter = [&] { F->FilterGrid({}); };
     Rows.push_back({ "filter: only ticked", Millis([&] { F->FilterGrid({ TFilterKind::Ticked, 0 }); }, NoFilter) });
     Rows.push_back({ "filter: 3 stars or more", Millis(

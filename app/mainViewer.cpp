@@ -51,6 +51,7 @@ void TfrmMain::BindViewerEvents(bool On)
         viewer->OnCheck = nullptr;
         viewer->OnClose = nullptr;
         viewer->OnFullScreen = nullptr;
+        viewer->OnOpenExternally = nullptr;
         return;
     }
     viewer->OnCount = [this] { return viewMain->Items->Count(); };
@@ -76,6 +77,8 @@ void TfrmMain::BindViewerEvents(bool On)
     viewer->OnCheck = [Record](TObject*, int Pos, bool Checked) { Record(Pos).Checked = Checked; };
     viewer->OnClose = [this](TObject*) { CloseViewer(); };
     viewer->OnFullScreen = [this](TObject*) { ToggleFullScreen(); };
+    // Ctrl+O, as in the grid: the shown picture in the desktop's program for it.
+    viewer->OnOpenExternally = [this](TObject*, int Index) { OpenExternally(Index); };
 }
 
 void TfrmMain::viewMainDblClick(TObject*)

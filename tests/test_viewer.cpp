@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QWheelEvent>
 
+#include "app/ChosenFiles.h"
 #include "app/Viewer.h"
 #include "app/ViewerScale.h"
 #include "support/MainWindow.h"
@@ -314,8 +315,14 @@ TEST(Viewer, HelpFullScreenAndTheKeysLeftToTheWindow)
     EXPECT_FALSE(M.F->isFullScreen());
     EXPECT_FALSE(M.F->ViewerShown());
 
-    // Ctrl+O is for opening the picture elsewhere: the viewer hands it over with the record.
+    // Ctrl+O opens the shown picture's file in the desktop's program, as in the grid; the
+    // keys the viewer has no use for go on to its owner.
     M.OpenWithEnter(2);
+    std::vector<std::string> Opened;
+    SetOpenFileHandler([&](const std::string& Path) {
+        Opened.push_back(Path);
+        return true;
+    });
     std::vector<Word> Passed;
     M.V()->OnKeyDown = [&](TObject*, Word& Key, TShiftState) {
         if (Key != VK_CONTROL)
@@ -323,11 +330,9 @@ TEST(Viewer, HelpFullScreenAndTheKeysLeftToTheWindow)
     };
     M.Key(Qt::Key_O, Qt::ControlModifier);
     M.Key(Qt::Key_Delete);
-    EXPECT_EQ(Passed, (std::vector<Word>{ 'O', VK_DELETE }));
-    int Opened = -1;
-    M.V()->OnOpenExternally = [&](TObject*, int Index) { Opened = Index; };
-    M.Key(Qt::Key_O, Qt::ControlModifier);
-    EXPECT_EQ(Opened, static_cast<int>(M.View()->Items->Get(2)));
-    EXPECT_EQ(Passed.size(), 2u);
+    SetOpenFileHandler(nullptr);
+    EXPECT_EQ(Opened, (std::vector<std::string>{ M.F->Catalogue.FilePath(static_cast<int>(M.View()->Items->Get(2))) }));
+    EXPECT_EQ(Passed, (std::vector<Word>{ VK_DELETE }));
+    EXPECT_EQ(M.View()->Items->Count(), 3);
     EXPECT_TRUE(M.F->ViewerShown());
 }

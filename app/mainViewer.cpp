@@ -69,12 +69,12 @@ void TfrmMain::BindViewerEvents(bool On)
         E.Thumb = Rec.Image.get();
         return E;
     };
-    // The same fields the grid's star and check box gestures change; the grid paints them on
-    // its next paint, when it shows again.
-    viewer->OnRate = [Record](TObject*, int Pos, int Rating) {
-        Record(Pos).Rating = static_cast<std::uint8_t>(Rating);
+    // The same fields the grid's star and check box gestures change, through the same history,
+    // so Ctrl+Z in the grid undoes them too; the grid paints them when it shows again.
+    viewer->OnRate = [this](TObject*, int Pos, int Rating) { Culling->SetRating(viewMain->Items->Get(Pos), Rating); };
+    viewer->OnCheck = [this](TObject*, int Pos, bool Checked) {
+        Culling->SetTicks({viewMain->Items->Get(Pos)}, Checked);
     };
-    viewer->OnCheck = [Record](TObject*, int Pos, bool Checked) { Record(Pos).Checked = Checked; };
     viewer->OnClose = [this](TObject*) { CloseViewer(); };
     viewer->OnFullScreen = [this](TObject*) { ToggleFullScreen(); };
     // Ctrl+O, as in the grid: the shown picture in the desktop's program for it.

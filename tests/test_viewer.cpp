@@ -246,6 +246,11 @@ TEST(Viewer, DigitsRateAndTTicksTheRecordsTheGridShows)
     EXPECT_EQ(None, 0);
     EXPECT_GT(Four, 0);
     EXPECT_NEAR(double(Five) / Four, 5.0 / 4.0, 0.1);
+
+    // The viewer's changes are steps of the grid's history: Ctrl+Z takes back the last one.
+    M.Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(M.RecordAt(2)->Rating, 0);
+    EXPECT_EQ(M.RecordAt(1)->Rating, 4);
 }
 
 TEST(Viewer, APictureThatCannotBeLoadedSaysWhyAndFlippingGoesOn)

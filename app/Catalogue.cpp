@@ -7,7 +7,8 @@
 bool IsJpgName(const std::string& Name)
 {
     std::string Ext = ExtractFileExt(Name);
-    std::transform(Ext.begin(), Ext.end(), Ext.begin(), [](unsigned char C) { return static_cast<char>(C >= 'A' && C <= 'Z' ? C + 32 : C); });
+    std::transform(Ext.begin(), Ext.end(), Ext.begin(),
+                   [](unsigned char C) { return static_cast<char>(C >= 'A' && C <= 'Z' ? C + 32 : C); });
     return Ext == ".jpg";
 }
 
@@ -68,7 +69,8 @@ void TCatalogue::Reserve()
         Items.reserve(std::max<std::size_t>(16, Items.size() * 2));
 }
 
-void TCatalogue::Append(std::unique_ptr<TThumbData> Record, std::unique_ptr<TMemoryStream> Thumb, int Width, int Height) noexcept
+void TCatalogue::Append(std::unique_ptr<TThumbData> Record, std::unique_ptr<TMemoryStream> Thumb, int Width,
+                        int Height) noexcept
 {
     Record->ThumbWidth = static_cast<std::uint16_t>(Width);
     Record->ThumbHeight = static_cast<std::uint16_t>(Height);

@@ -21,16 +21,16 @@ constexpr std::size_t MaxCatalogueFolders = 32768;
 
 // One imported picture.
 struct TThumbData {
-    std::string Name;          // file name without its folder, as the catalogue shows it
-    std::string FileName;      // the name of the file it was imported from; a rename keeps it
-    std::int16_t PathID = 0;   // index into Paths
+    std::string Name;        // file name without its folder, as the catalogue shows it
+    std::string FileName;    // the name of the file it was imported from; a rename keeps it
+    std::int16_t PathID = 0; // index into Paths
     std::uint16_t ThumbWidth = 0;
     std::uint16_t ThumbHeight = 0;
-    std::uint8_t Rating = 0;   // 0 = not rated, 1..5 stars; only the low four bits are shown
-    std::int32_t Size = 0;     // file size in bytes at import
-    double Modified = 0;       // last-write time, days since 1899-12-30
-    std::uint16_t IWidth = 0;  // reserved, always 0
-    std::uint16_t IHeight = 0; // reserved, always 0
+    std::uint8_t Rating = 0;              // 0 = not rated, 1..5 stars; only the low four bits are shown
+    std::int32_t Size = 0;                // file size in bytes at import
+    double Modified = 0;                  // last-write time, days since 1899-12-30
+    std::uint16_t IWidth = 0;             // reserved, always 0
+    std::uint16_t IHeight = 0;            // reserved, always 0
     std::unique_ptr<TMemoryStream> Image; // the thumbnail as a JPEG file
     bool Checked = false;
 };
@@ -74,7 +74,8 @@ public:
     // Makes room for one more record, so that Append cannot fail.
     void Reserve();
     // Appends Record with its thumbnail (Width x Height) at index Count(); call Reserve first.
-    void Append(std::unique_ptr<TThumbData> Record, std::unique_ptr<TMemoryStream> Thumb, int Width, int Height) noexcept;
+    void Append(std::unique_ptr<TThumbData> Record, std::unique_ptr<TMemoryStream> Thumb, int Width,
+                int Height) noexcept;
 
 private:
     // Files come folder by folder, so the last folder found is tried first.

@@ -63,7 +63,8 @@ void TCellPainter::GenCellColors()
     CellBrdColor[1][1] = cSelected;
 }
 
-void TCellPainter::Paint(TCanvas& Canvas, TRect Cell, const TThumbData& Rec, const TBitmap* Thumb, const TCellPaintOptions& O)
+void TCellPainter::Paint(TCanvas& Canvas, TRect Cell, const TThumbData& Rec, const TBitmap* Thumb,
+                         const TCellPaintOptions& O)
 {
     const int W = CellBmp.Width(), H = CellBmp.Height();
     CellBmp.Canvas().CopyRect(Rect(0, 0, W, H), Canvas, Cell);
@@ -103,7 +104,8 @@ void TCellPainter::Paint(TCanvas& Canvas, TRect Cell, const TThumbData& Rec, con
     if (!O.ShowRating) {
         TRect Strip = Rect(0, H - 20, W, H);
         C.Brush.Style = bsClear;
-        C.DrawText(DisplayText(Rec.Name), Strip, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+        C.DrawText(DisplayText(Rec.Name), Strip,
+                   DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
     } else if (O.Stars) {
         const int Gold = O.HotStar != -1 && State == svHot ? O.HotStar : (Rec.Rating & 0x0F);
         const Int64 StarLeft = StarLeftOf(W);
@@ -115,5 +117,6 @@ void TCellPainter::Paint(TCanvas& Canvas, TRect Cell, const TThumbData& Rec, con
     }
 
     Canvas.Draw(Cell.Left, Cell.Top, CellBmp);
-    DrawThemedCheckBox(Canvas, Rect(Cell.Left + 4, Cell.Top + 4, Cell.Left + 4 + CheckWidth, Cell.Top + 4 + CheckHeight), Rec.Checked);
+    DrawThemedCheckBox(
+        Canvas, Rect(Cell.Left + 4, Cell.Top + 4, Cell.Left + 4 + CheckWidth, Cell.Top + 4 + CheckHeight), Rec.Checked);
 }

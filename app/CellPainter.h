@@ -17,7 +17,7 @@ struct TCellPaintOptions {
     int HotStar = -1;        // the star under the pointer in the hot cell, -1 for none
     bool Focused = false;    // whether the grid has the focus
     TsvItemState State = svNormal;
-    TFont Font;              // the grid's font, for the name
+    TFont Font;                        // the grid's font, for the name
     const TImageList* Stars = nullptr; // image 0 a grey star, image 1 a gold one
 };
 

@@ -16,13 +16,13 @@
 
 // One file's outcome, replayed by the import loop when it reaches the file.
 struct TThumbJob {
-    bool Found = false;   // a regular file; Rec holds its size and time
+    bool Found = false; // a regular file; Rec holds its size and time
     TSearchRec Rec;
     // What the header probe left, for the window's PicWidth and PicHeight; not Done when the
     // thumbnail was not attempted (a file too large for the record).
     TJpegProbe Probe;
-    bool LoadFailed = false; // the loop shows the message
-    std::string FailureReason; // its second line: why the file could not be read, if it says
+    bool LoadFailed = false;               // the loop shows the message
+    std::string FailureReason;             // its second line: why the file could not be read
     std::unique_ptr<TMemoryStream> Stream; // the thumbnail as a JPEG file, when one was made
     int ThumbWidth = 0;
     int ThumbHeight = 0;

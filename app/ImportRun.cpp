@@ -11,10 +11,7 @@
 TImportRun::TImportRun() = default;
 TImportRun::~TImportRun() = default;
 
-int DefaultImportWorkers()
-{
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-}
+int DefaultImportWorkers() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
 
 TImportWatch::~TImportWatch()
 {
@@ -31,10 +28,7 @@ void TImportWatch::Enter(TImportRun& Run)
     running_ = &Run;
 }
 
-void TImportWatch::Leave(TImportRun& Run)
-{
-    running_ = Run.Outer;
-}
+void TImportWatch::Leave(TImportRun& Run) { running_ = Run.Outer; }
 
 void StartWorkers(TImportRun& Run, const std::vector<std::string>& Files, int Workers, const TThumbBox& Box)
 {

@@ -28,7 +28,7 @@ QPolygonF StarShape()
 void DrawStar(QImage& Image, QImage& Mask, QColor Fill, QColor Line, bool Filled)
 {
     const QPolygonF Star = StarShape();
-    for (QImage* Target : {&Image, &Mask}) {
+    for (QImage* Target : { &Image, &Mask }) {
         Target->fill(Qt::white);
         QPainter P(Target);
         P.setRenderHint(QPainter::Antialiasing, false);

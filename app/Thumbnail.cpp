@@ -67,9 +67,9 @@ void GetJpegSize(const std::string& FileName, int& Width, int& Height)
 TBoxSize FitSize(int W, int H, int MaxW, int MaxH)
 {
     if (W < MaxW && H < MaxH)
-        return {W, H};
+        return { W, H };
     if (W == 0 || H == 0)
-        return {0, 0};
+        return { 0, 0 };
     // A 32-bit product (wrapping, never reached by picture sizes), then the quotient in floating
     // point, truncated.
     auto Scaled = [](int A, int B, int C) {
@@ -113,10 +113,7 @@ TJPEGScale DecodeScaleFor(int W, int H, int MaxW, int MaxH)
     return jsFullSize;
 }
 
-std::string LoadFailureText(const std::string& FileName)
-{
-    return "An error occured when dealing with: " + FileName;
-}
+std::string LoadFailureText(const std::string& FileName) { return "An error occured when dealing with: " + FileName; }
 
 void ApplyProbe(const TJpegProbe& Probe, int& PicWidth, int& PicHeight)
 {

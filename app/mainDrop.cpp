@@ -10,9 +10,8 @@ bool IsJpgFile(const std::string& Path) { return IsJpgName(Path) && IsRegularFil
 
 bool TfrmMain::CanDropPaths(const std::vector<std::string>& Paths) const
 {
-    return !Paths.empty() && std::all_of(Paths.begin(), Paths.end(), [](const std::string& P) {
-        return DirectoryExists(P) || IsJpgFile(P);
-    });
+    return !Paths.empty() && std::all_of(Paths.begin(), Paths.end(),
+                                         [](const std::string& P) { return DirectoryExists(P) || IsJpgFile(P); });
 }
 
 void TfrmMain::DropPaths(const std::vector<std::string>& Paths)

@@ -24,18 +24,21 @@ void TfrmMain::BindEvents(bool On)
     Bind(tbSize->OnChange, On, [this](TObject* S) { tbSizeChange(S); });
     BindSet<TNotifyEvent>([this](TNotifyEvent E) { viewMain->SetOnResize(std::move(E)); }, On,
                           [this](TObject* S) { viewMainResize(S); });
-    BindSet<TMouseEvent>([this](TMouseEvent E) { viewMain->SetOnMouseDown(std::move(E)); }, On,
-                         [this](TObject* S, TMouseButton B, TShiftState Sh, int X, int Y) { viewMainMouseDown(S, B, Sh, X, Y); });
-    BindSet<TMouseEvent>([this](TMouseEvent E) { viewMain->SetOnMouseUp(std::move(E)); }, On,
-                         [this](TObject* S, TMouseButton B, TShiftState Sh, int X, int Y) { viewMainMouseUp(S, B, Sh, X, Y); });
+    BindSet<TMouseEvent>(
+        [this](TMouseEvent E) { viewMain->SetOnMouseDown(std::move(E)); }, On,
+        [this](TObject* S, TMouseButton B, TShiftState Sh, int X, int Y) { viewMainMouseDown(S, B, Sh, X, Y); });
+    BindSet<TMouseEvent>(
+        [this](TMouseEvent E) { viewMain->SetOnMouseUp(std::move(E)); }, On,
+        [this](TObject* S, TMouseButton B, TShiftState Sh, int X, int Y) { viewMainMouseUp(S, B, Sh, X, Y); });
     BindSet<TMouseMoveEvent>([this](TMouseMoveEvent E) { viewMain->SetOnMouseMove(std::move(E)); }, On,
                              [this](TObject* S, TShiftState Sh, int X, int Y) { viewMainMouseMove(S, Sh, X, Y); });
     Bind(viewMain->OnClick, On, [this](TObject* S) { viewMainClick(S); });
     Bind(viewMain->OnKeyDown, On, [this](TObject* S, Word& Key, TShiftState Sh) { viewMainKeyDown(S, Key, Sh); });
     BindSet<TOnSelectingEvent>([this](TOnSelectingEvent E) { viewMain->SetOnSelecting(std::move(E)); }, On,
                                [this](TObject* S, int Count) { viewMainSelecting(S, Count); });
-    BindSet<TOnCellHitEvent>([this](TOnCellHitEvent E) { viewMain->SetOnCellHit(std::move(E)); }, On,
-                             [this](TObject* S, TCanvas* C, int Idx, int x, int y, bool& Sel) { viewMainCellHit(S, C, Idx, x, y, Sel); });
+    BindSet<TOnCellHitEvent>(
+        [this](TOnCellHitEvent E) { viewMain->SetOnCellHit(std::move(E)); }, On,
+        [this](TObject* S, TCanvas* C, int Idx, int x, int y, bool& Sel) { viewMainCellHit(S, C, Idx, x, y, Sel); });
     BindSet<TOnCellPaintEvent>([this](TOnCellPaintEvent E) { viewMain->SetOnCellPaint(std::move(E)); }, On,
                                [this](TObject* S, TCanvas* C, TRect Cell, int IdxA, int Idx, TsvItemState St) {
                                    viewMainCellPaint(S, C, Cell, IdxA, Idx, St);
@@ -46,4 +49,6 @@ void TfrmMain::BindEvents(bool On)
     Bind(appMain->OnDeactivate, On, [this](TObject* S) { appMainDeactivate(S); });
     Bind(dropTarget_->OnCanDrop, On, [this](const std::vector<std::string>& Paths) { return CanDropPaths(Paths); });
     Bind(dropTarget_->OnDrop, On, [this](const std::vector<std::string>& Paths) { DropPaths(Paths); });
+    BindCullingEvents(On);
+    BindViewerEvents(On);
 }

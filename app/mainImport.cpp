@@ -52,7 +52,7 @@ void TfrmMain::AddImages(std::vector<std::string>& Files)
             if (!Run.WindowGone)
                 Watch.Leave(Run);
         }
-    } Leave{ImportWatch, Run};
+    } Leave{ ImportWatch, Run };
 
     SetEnabled(false);
     std::exception_ptr Failure;
@@ -64,7 +64,7 @@ void TfrmMain::AddImages(std::vector<std::string>& Files)
         BeginImport();
         Suspended = true;
         const float Step = Files.empty() ? 0.0f : 100.0f / static_cast<float>(Files.size());
-        const TThumbBox Box{MaxThumbW, MaxThumbH, Catalogue.ThumbSizeW, Catalogue.ThumbSizeH};
+        const TThumbBox Box{ MaxThumbW, MaxThumbH, Catalogue.ThumbSizeW, Catalogue.ThumbSizeH };
         // Workers make each file's job (lookup, probe, decode, shrink, compress) ahead of the
         // loop; they touch none of the window's state. Everything a person sees or the window
         // keeps stays here, on this thread: the loop takes the jobs one by one in the files'
@@ -152,7 +152,7 @@ TBitmap* TfrmMain::ThumbImage(const std::string& Filename)
     bool LoadFailed = false;
     std::string Reason;
     std::unique_ptr<TBitmap> Thumb;
-    const TThumbBox Box{MaxThumbW, MaxThumbH, Catalogue.ThumbSizeW, Catalogue.ThumbSizeH};
+    const TThumbBox Box{ MaxThumbW, MaxThumbH, Catalogue.ThumbSizeW, Catalogue.ThumbSizeH };
     try {
         Thumb.reset(MakeThumbImage(*JpegImage, Filename, Box, Probe, LoadFailed, &Reason));
     } catch (...) {

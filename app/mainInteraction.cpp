@@ -15,12 +15,8 @@ void TfrmMain::viewMainCellHit(TObject*, TCanvas*, int Idx, int x, int y, bool& 
         if (Idx == -1)
             return;
         CheckPending = false;
-        TThumbData& Rec = Catalogue[Idx];
-        Rec.Checked = !Rec.Checked;
-        for (int i = 0; i < viewMain->Selection->Count(); ++i)
-            Catalogue[static_cast<int>(viewMain->Selection->Get(i))].Checked = Rec.Checked;
+        ToggleTicks(Idx);
         Selected = true;
-        viewMain->Invalidate();
         return;
     }
     if (y >= 20) {
@@ -61,7 +57,7 @@ void TfrmMain::viewMainMouseDown(TObject*, TMouseButton, TShiftState, int X, int
         return;
     TThumbData& Rec = Catalogue[Idx];
     if (HotZone == hzStar && HotStar != -1) {
-        Rec.Rating = static_cast<std::uint8_t>(Rec.Rating == HotStar ? 0 : HotStar);
+        Culling->SetRating(Idx, Rec.Rating == HotStar ? 0 : HotStar);
         return;
     }
     if (HotZone == hzName) {
@@ -71,7 +67,8 @@ void TfrmMain::viewMainMouseDown(TObject*, TMouseButton, TShiftState, int X, int
         if (HotZone == hzName) {
             editView->SetText(DisplayText(Rec.Name));
             const TRect R = viewMain->GetItemRect(-1, Pos);
-            editView->SetBounds(R.Left, R.Bottom - 20 - viewMain->VertScrollPos(), R.Right - R.Left, editView->Height());
+            editView->SetBounds(R.Left, R.Bottom - 20 - viewMain->VertScrollPos(), R.Right - R.Left,
+                                editView->Height());
             editView->SetVisible(true);
             editView->SetFocus();
             editView->SelectAll();
@@ -81,7 +78,12 @@ void TfrmMain::viewMainMouseDown(TObject*, TMouseButton, TShiftState, int X, int
     }
 }
 
-void TfrmMain::viewMainMouseUp(TObject*, TMouseButton, TShiftState, int, int) { CheckPending = false; }
+void TfrmMain::viewMainMouseUp(TObject*, TMouseButton, TShiftState, int, int)
+{
+    CheckPending = false;
+    // A drag that reordered the cells is one step to undo.
+    SyncCulling();
+}
 
 void TfrmMain::viewMainMouseMove(TObject*, TShiftState, int, int) { TopIdx = viewMain->ViewIdx; }
 
@@ -99,7 +101,7 @@ void TfrmMain::editViewKeyDown(TObject*, Word& Key, TShiftState)
         // A name that is not valid UTF-8 is shown with replacement characters; Enter on that
         // text unchanged keeps the real name.
         if (EditZone == hzName && Rec.Name != Text && DisplayText(Rec.Name) != Text) {
-            Rec.Name = Text;
+            Culling->SetName(EditIdx, Text);
             viewMain->Invalidate();
         }
     } else {
@@ -134,8 +136,8 @@ void TfrmMain::appMainDeactivate(TObject*)
 }
 
 namespace {
-// The picture of one catalogued file. The name is one path component, whatever a rename made
-// of it: a name with a "/" or that is "." or ".." names no file here. The file is read through
+// The picture of one catalogued file. The name is one path component: a name with a "/" or
+// that is "." or ".." names no file here. The file is read through
 // its bytes, so that a name that is not valid UTF-8 opens the same file.
 void LoadPreview(const std::string& Folder, const std::string& Name, TPicture& Picture)
 {
@@ -162,6 +164,7 @@ void TfrmMain::viewMainClick(TObject*)
     if (Pos < 0 || Pos >= viewMain->Items->Count())
         return;
     const TThumbData& Rec = Catalogue[static_cast<int>(viewMain->Items->Get(Pos))];
-    LoadPreview(Catalogue.Paths[static_cast<size_t>(Rec.PathID)], Rec.Name, imgView->Picture());
+    // The file it was imported from, whatever its catalogue name has become.
+    LoadPreview(Catalogue.Paths[static_cast<size_t>(Rec.PathID)], Rec.FileName, imgView->Picture());
     imgView->Invalidate();
 }

@@ -53,6 +53,10 @@ public:
     // The decode scale; it changes Width and Height of a loaded file at once.
     TJPEGScale Scale() const { return scale_; }
     void SetScale(TJPEGScale S) { scale_ = S; }
+    // Whether DecodeTo leaves out of a progressive file the scans whose coefficients the scale
+    // never uses (see JpegScanFilter.h); the pixels are the same either way. On by default.
+    bool DropUnusedScans() const { return dropUnusedScans_; }
+    void SetDropUnusedScans(bool Drop) { dropUnusedScans_ = Drop; }
 
     // Releases the previous picture, then parses the file's header; the pixel data is read by
     // DecodeTo. LoadFromFile keeps the file open until the next load; LoadFromStream reads from
@@ -99,6 +103,7 @@ private:
 
     TJPEGScale scale_ = jsFullSize;
     int quality_ = 90;
+    bool dropUnusedScans_ = true;
     // The loaded file: the stream it is read from, owned when opened by LoadFromFile.
     std::unique_ptr<TFileStream> file_;
     TStream* source_ = nullptr;

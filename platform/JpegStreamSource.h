@@ -7,6 +7,7 @@
 
 #include <jpeglib.h>
 
+#include "platform/JpegScanFilter.h"
 #include "platform/Streams.h"
 
 struct TJpegStreamSource {
@@ -15,6 +16,7 @@ struct TJpegStreamSource {
     JOCTET* Buffer;
     std::size_t Capacity;
     bool StartOfFile;
+    TJpegScanFilter* Filter; // the scans left out of what the decoder sees; none by default
 };
 
 // Makes Info read Stream from its current position through Source, one Capacity-byte chunk of
@@ -23,3 +25,8 @@ struct TJpegStreamSource {
 // and decodes what it has). A read that raises is a fatal read error.
 void UseStreamSource(j_decompress_ptr Info, TJpegStreamSource& Source, TStream& Stream, JOCTET* Buffer,
                      std::size_t Capacity);
+
+// Once jpeg_read_header has returned and the output size is calculated: makes the decoder see
+// the rest of the file through Filter, which then drops the scans Info's scale leaves unused.
+// False (and nothing changes) when there is nothing to drop; Filter must outlive the decode.
+bool FilterScans(j_decompress_ptr Info, TJpegScanFilter& Filter);

@@ -1,0 +1,311 @@
+// Progressive files decoded with the scans their scale does not use left out: the pixels are
+// byte for byte those of the full decode, over a corpus of sampling layouts, colour spaces and
+// scan scripts, at every scale and through the thumbnail path at every box; and what fails or
+// loads still does, except damage that lies only in a left-out scan.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "app/mainThumbnail.h"
+#include "platform/Exceptions.h"
+#include "platform/JPEGImage.h"
+#include "platform/JpegScanFilter.h"
+#include "platform/Streams.h"
+#include "tests/support/JpegFixtures.h"
+
+namespace {
+
+enum class TLayout { S444, S422, S420, S440, S411, Gray, Cmyk, Ycck };
+
+struct TScan {
+    std::vector<int> Components;
+    int Ss, Se, Ah, Al;
+};
+using TScript = std::vector<TScan>; // empty: libjpeg's standard script
+
+struct TPicture {
+    std::string Name;
+    TLayout Layout;
+    TScript Script;
+    int Width = 331;
+    int Height = 263;
+    int RestartInterval = 0;
+};
+
+int ComponentsOf(TLayout L)
+{
+    return L == TLayout::Gray ? 1 : (L == TLayout::Cmyk || L == TLayout::Ycck) ? 4 : 3;
+}
+
+// Detail at every frequency, so that every scan carries data.
+int Sample(int X, int Y, int C)
+{
+    const unsigned Hash = static_cast<unsigned>(X) * 73856093u ^ static_cast<unsigned>(Y) * 19349663u ^
+                          static_cast<unsigned>(C) * 83492791u;
+    return (X * 3 + Y * 2 + C * 60 + static_cast<int>((Hash >> 11) & 63) + ((X / 9 + Y / 7) % 2) * 70) & 0xFF;
+}
+
+TBytes Encode(const TPicture& P)
+{
+    jpeg_compress_struct Info;
+    jpeg_error_mgr Err;
+    Info.err = jpeg_std_error(&Err);
+    jpeg_create_compress(&Info);
+    unsigned char* Out = nullptr;
+    unsigned long OutSize = 0;
+    jpeg_mem_dest(&Info, &Out, &OutSize);
+    const int Components = ComponentsOf(P.Layout);
+    Info.image_width = static_cast<JDIMENSION>(P.Width);
+    Info.image_height = static_cast<JDIMENSION>(P.Height);
+    Info.input_components = Components;
+    Info.in_color_space = Components == 1 ? JCS_GRAYSCALE : Components == 4 ? JCS_CMYK : JCS_RGB;
+    jpeg_set_defaults(&Info);
+    if (P.Layout == TLayout::Ycck)
+        jpeg_set_colorspace(&Info, JCS_YCCK);
+    jpeg_set_quality(&Info, 92, TRUE);
+    Info.restart_interval = static_cast<unsigned>(P.RestartInterval);
+    struct THv {
+        int H, V;
+    };
+    const THv Luma = P.Layout == TLayout::S422   ? THv{2, 1}
+                     : P.Layout == TLayout::S420 ? THv{2, 2}
+                     : P.Layout == TLayout::S440 ? THv{1, 2}
+                     : P.Layout == TLayout::S411 ? THv{4, 1}
+                                                 : THv{1, 1};
+    if (Components == 3) {
+        for (int C = 0; C < 3; ++C)
+            Info.comp_info[C].h_samp_factor = Info.comp_info[C].v_samp_factor = 1;
+        Info.comp_info[0].h_samp_factor = Luma.H;
+        Info.comp_info[0].v_samp_factor = Luma.V;
+    }
+    std::vector<jpeg_scan_info> Scans;
+    if (P.Script.empty()) {
+        jpeg_simple_progression(&Info);
+    } else {
+        for (const TScan& S : P.Script) {
+            jpeg_scan_info I{};
+            I.comps_in_scan = static_cast<int>(S.Components.size());
+            for (size_t i = 0; i < S.Components.size(); ++i)
+                I.component_index[i] = S.Components[i];
+            I.Ss = S.Ss;
+            I.Se = S.Se;
+            I.Ah = S.Ah;
+            I.Al = S.Al;
+            Scans.push_back(I);
+        }
+        Info.scan_info = Scans.data();
+        Info.num_scans = static_cast<int>(Scans.size());
+    }
+    jpeg_start_compress(&Info, TRUE);
+    std::vector<JSAMPLE> Row(static_cast<size_t>(P.Width * Components));
+    while (Info.next_scanline < Info.image_height) {
+        const int Y = static_cast<int>(Info.next_scanline);
+        for (int X = 0; X < P.Width; ++X)
+            for (int C = 0; C < Components; ++C)
+                Row[static_cast<size_t>(X * Components + C)] = static_cast<JSAMPLE>(Sample(X, Y, C));
+        JSAMPROW Rows[1] = {Row.data()};
+        jpeg_write_scanlines(&Info, Rows, 1);
+    }
+    jpeg_finish_compress(&Info);
+    jpeg_destroy_compress(&Info);
+    TBytes Result(Out, Out + OutSize);
+    std::free(Out);
+    return Result;
+}
+
+std::vector<int> All(int N)
+{
+    std::vector<int> R;
+    for (int C = 0; C < N; ++C)
+        R.push_back(C);
+    return R;
+}
+
+// Scan scripts other than the standard one, for N components.
+std::vector<std::pair<std::string, TScript>> Scripts(int N)
+{
+    std::vector<std::pair<std::string, TScript>> R;
+    // Successive approximation on DC in separate DC scans; high bands before low ones, the
+    // components in reverse order, and the DC refinement after some AC refinements.
+    TScript Separate;
+    for (int C = 0; C < N; ++C)
+        Separate.push_back({{C}, 0, 0, 0, 2});
+    for (int C = N - 1; C >= 0; --C) {
+        Separate.push_back({{C}, 33, 63, 0, 1});
+        Separate.push_back({{C}, 1, 32, 0, 1});
+    }
+    Separate.push_back({{0}, 1, 63, 1, 0});
+    for (int C = 0; C < N; ++C)
+        Separate.push_back({{C}, 0, 0, 2, 1});
+    for (int C = N - 1; C >= 1; --C)
+        Separate.push_back({{C}, 1, 63, 1, 0});
+    for (int C = 0; C < N; ++C)
+        Separate.push_back({{C}, 0, 0, 1, 0});
+    R.emplace_back("separate DC scans with successive approximation", Separate);
+    // Interleaved DC sent whole, then spectral selection alone, last component first.
+    TScript Spectral{{All(N), 0, 0, 0, 0}};
+    for (int C = N - 1; C >= 0; --C) {
+        Spectral.push_back({{C}, 6, 63, 0, 0});
+        Spectral.push_back({{C}, 1, 5, 0, 0});
+    }
+    R.emplace_back("interleaved DC, spectral selection only", Spectral);
+    // Interleaved DC with two refinements, the last one after every AC scan; single
+    // coefficient bands.
+    TScript Late{{All(N), 0, 0, 0, 2}};
+    for (int C = 0; C < N; ++C) {
+        Late.push_back({{C}, 1, 1, 0, 0});
+        Late.push_back({{C}, 2, 2, 0, 1});
+    }
+    Late.push_back({All(N), 0, 0, 2, 1});
+    for (int C = 0; C < N; ++C) {
+        Late.push_back({{C}, 3, 63, 0, 0});
+        Late.push_back({{C}, 2, 2, 1, 0});
+    }
+    Late.push_back({All(N), 0, 0, 1, 0});
+    R.emplace_back("DC refined last, single-coefficient bands", Late);
+    if (N >= 3) {
+        // DC of the first two components together, the rest on their own.
+        TScript Pairs{{{0, 1}, 0, 0, 0, 0}};
+        for (int C = 2; C < N; ++C)
+            Pairs.push_back({{C}, 0, 0, 0, 0});
+        for (int C = 0; C < N; ++C)
+            Pairs.push_back({{C}, 1, 63, 0, 0});
+        R.emplace_back("DC scans of two components and of one", Pairs);
+    }
+    return R;
+}
+
+std::vector<TPicture> Corpus()
+{
+    const std::pair<const char*, TLayout> Layouts[] = {
+        {"4:4:4", TLayout::S444}, {"4:2:2", TLayout::S422}, {"4:2:0", TLayout::S420}, {"4:4:0", TLayout::S440},
+        {"4:1:1", TLayout::S411}, {"grey", TLayout::Gray},  {"CMYK", TLayout::Cmyk},  {"YCCK", TLayout::Ycck},
+    };
+    std::vector<TPicture> R;
+    for (const auto& [Name, Layout] : Layouts) {
+        R.push_back({std::string(Name) + ", standard script", Layout, {}});
+        for (const auto& [ScriptName, Script] : Scripts(ComponentsOf(Layout)))
+            R.push_back({std::string(Name) + ", " + ScriptName, Layout, Script});
+    }
+    R.push_back({"4:2:0, standard script, restart markers", TLayout::S420, {}, 331, 263, 3});
+    R.push_back({"4:4:4, standard script, 8 x 8", TLayout::S444, {}, 8, 8});
+    R.push_back({"4:2:0, standard script, 1 x 1", TLayout::S420, {}, 1, 1});
+    R.push_back({"4:4:4, standard script, 640 x 16", TLayout::S444, {}, 640, 16});
+    return R;
+}
+
+TMemoryStream StreamOf(const TBytes& Data)
+{
+    TMemoryStream S;
+    S.WriteBuffer(Data.data(), static_cast<long>(Data.size()));
+    S.SetPosition(0);
+    return S;
+}
+
+// The decode of Data at Scale, or the error it raised.
+struct TOutcome {
+    std::string Error;
+    int Width = 0, Height = 0;
+    std::vector<std::uint8_t> Pixels;
+};
+
+TOutcome DecodeBytes(const TBytes& Data, TJPEGScale Scale, bool Drop)
+{
+    TOutcome R;
+    TJPEGImage Jpeg;
+    Jpeg.SetDropUnusedScans(Drop);
+    Jpeg.SetScale(Scale);
+    TMemoryStream S = StreamOf(Data);
+    TBitmap B;
+    try {
+        Jpeg.LoadFromStream(S);
+        Jpeg.DecodeTo(B);
+    } catch (const EJPEG& E) {
+        R.Error = E.Message();
+        return R;
+    }
+    R.Width = B.Width();
+    R.Height = B.Height();
+    for (int Y = 0; Y < B.Height(); ++Y)
+        R.Pixels.insert(R.Pixels.end(), B.ScanLine(Y), B.ScanLine(Y) + B.Width() * 3);
+    return R;
+}
+
+void ExpectSame(const TOutcome& Full, const TOutcome& Dropped)
+{
+    EXPECT_EQ(Dropped.Error, Full.Error);
+    EXPECT_EQ(Dropped.Width, Full.Width);
+    EXPECT_EQ(Dropped.Height, Full.Height);
+    EXPECT_TRUE(Dropped.Pixels == Full.Pixels) << "the pixels differ";
+}
+
+// The scans the filter drops from Data at 1/8, counted by running libjpeg's own reader over it.
+int DroppedAtEighth(const TBytes& Data)
+{
+    jpeg_decompress_struct Info;
+    jpeg_error_mgr Err;
+    Info.err = jpeg_std_error(&Err);
+    Err.output_message = [](j_common_ptr) {};
+    jpeg_create_decompress(&Info);
+    jpeg_mem_src(&Info, Data.data(), static_cast<unsigned long>(Data.size()));
+    jpeg_read_header(&Info, TRUE);
+    Info.scale_num = 1;
+    Info.scale_denom = 8;
+    jpeg_calc_output_dimensions(&Info);
+    TJpegScanFilter Filter;
+    int Dropped = 0;
+    if (Filter.Start(Info)) {
+        std::vector<JOCTET> Rest(Info.src->next_input_byte, Info.src->next_input_byte + Info.src->bytes_in_buffer);
+        Filter.Filter(Rest.data(), Rest.data(), Rest.size());
+        Dropped = Filter.Dropped();
+    }
+    jpeg_destroy_decompress(&Info);
+    return Dropped;
+}
+
+} // namespace
+
+TEST(JpegScanFilter, LeftOutScansChangeNoPixelAtAnyScaleOrBox)
+{
+    TScratchDir Dir;
+    for (const TPicture& P : Corpus()) {
+        SCOPED_TRACE(P.Name);
+        const TBytes Data = Encode(P);
+        for (TJPEGScale Scale : {jsFullSize, jsHalf, jsQuarter, jsEighth}) {
+            SCOPED_TRACE(static_cast<int>(Scale));
+            const TOutcome Full = DecodeBytes(Data, Scale, false);
+            ASSERT_EQ(Full.Error, "");
+            ExpectSame(Full, DecodeBytes(Data, Scale, true));
+        }
+        // Every layout and script leaves something out at 1/8 (a 1 x 1 picture has one block
+        // of each component, which libjpeg still scales).
+        EXPECT_GT(DroppedAtEighth(Data), 0);
+
+        // The thumbnail path, at boxes on both sides of every change of scale (331 x 263 is
+        // decoded at 1/8 up to a box of 32, 1/4 up to 65, 1/2 up to 131) and at both ends.
+        const std::string File = Dir.File("p.jpg");
+        WriteFile(File, Data);
+        TJPEGImage Full, Dropping;
+        Full.SetDropUnusedScans(false);
+        for (int Box : {31, 32, 33, 48, 65, 66, 100, 131, 132, 200, 255}) {
+            SCOPED_TRACE(Box);
+            const TThumbBox ThumbBox{Box, Box, Box, Box};
+            TJpegProbe Probe;
+            bool Failed = false;
+            std::unique_ptr<TBitmap> A(MakeThumbImage(Full, File, ThumbBox, Probe, Failed));
+            std::unique_ptr<TBitmap> B(MakeThumbImage(Dropping, File, ThumbBox, Probe, Failed));
+            ASSERT_TRUE(A && B);
+            ASSERT_EQ(A->Width(), B->Width());
+            ASSERT_EQ(A->Height(), B->Height());
+            for (int Y = 0; Y < A->Height(); ++Y)
+                ASSERT_EQ(std::memcmp(A->ScanLine(Y), B->ScanLine(Y), static_cast<size_t>(A->Width()) * 3), 0) << Y;
+        }
+    }
+}

@@ -309,3 +309,101 @@ TEST(JpegScanFilter, LeftOutScansChangeNoPixelAtAnyScaleOrBox)
         }
     }
 }
+
+namespace {
+
+// Offsets of every scan header of Data.
+std::vector<long> ScanHeaders(const TBytes& Data)
+{
+    std::vector<long> R;
+    for (long P = FindMarker(Data, 0xDA); P >= 0; P = FindMarker(Data, 0xDA, P + 2))
+        R.push_back(P);
+    return R;
+}
+
+// Data with its scans (each header with the tables before it, up to the next scan) in Order.
+TBytes Reordered(const TBytes& Data, const std::vector<int>& Order)
+{
+    const std::vector<long> Scans = ScanHeaders(Data);
+    // A scan begins with the tables written for it between the previous scan's data and its header.
+    std::vector<long> Begin{Scans[0]};
+    for (size_t i = 1; i < Scans.size(); ++i) {
+        const long Tables = FindMarker(Data, 0xC4, Scans[i - 1] + 2);
+        Begin.push_back(Tables >= 0 && Tables < Scans[i] ? Tables : Scans[i]);
+    }
+    const long End = static_cast<long>(Data.size()) - 2;
+    TBytes R(Data.begin(), Data.begin() + Begin[0]);
+    for (int i : Order) {
+        const long To = static_cast<size_t>(i) + 1 < Begin.size() ? Begin[static_cast<size_t>(i) + 1] : End;
+        R.insert(R.end(), Data.begin() + Begin[static_cast<size_t>(i)], Data.begin() + To);
+    }
+    R.insert(R.end(), Data.end() - 2, Data.end());
+    return R;
+}
+
+} // namespace
+
+TEST(JpegScanFilter, OddAndDamagedFilesEndAsTheFullDecodeEnds)
+{
+    const TBytes Good = Encode({"", TLayout::S444, {}, 96, 80});
+    const std::vector<long> Scans = ScanHeaders(Good);
+    ASSERT_EQ(Scans.size(), 10u); // the standard script of three components
+
+    TBytes Unknown = Good; // a marker libjpeg does not know, inside a scan that is left out
+    Unknown.insert(Unknown.begin() + Scans[1] + 30, {0xFF, 0x02});
+    TBytes Stranger = Good; // the last scan names a component the frame does not have
+    Stranger[static_cast<size_t>(Scans.back()) + 5] = 9;
+    TBytes BadRange = Good; // a luma AC scan whose band ends past the 64 coefficients
+    BadRange[static_cast<size_t>(Scans[1]) + 8] = 0x50;
+    TBytes Repeated(Good.begin(), Good.end() - 2); // the last scan again and again: 1010 scans
+    for (int i = 0; i < 1000; ++i)
+        Repeated.insert(Repeated.end(), Good.begin() + Scans.back(), Good.end() - 2);
+    Repeated.insert(Repeated.end(), {0xFF, 0xD9});
+    TJpegFixture Arithmetic{96, 80, TFixtureColor::Rgb, true, 90, {}};
+    Arithmetic.Arithmetic = true;
+
+    struct Case {
+        const char* Name;
+        TBytes Data;
+        bool Loads;
+    };
+    const Case Cases[] = {
+        {"cut in the last scan", TBytes(Good.begin(), Good.end() - 40), true},
+        {"cut in a luma AC scan", TBytes(Good.begin(), Good.begin() + Scans[4] + 200), true},
+        {"cut in a scan header", TBytes(Good.begin(), Good.begin() + Scans[4] + 7), false},
+        {"cut in the first scan", TBytes(Good.begin(), Good.begin() + Scans[0] + 100), true},
+        {"a luma AC scan before the first DC scan", Reordered(Good, {1, 0, 2, 3, 4, 5, 6, 7, 8, 9}), true},
+        {"the DC refinement last", Reordered(Good, {0, 1, 2, 3, 4, 5, 7, 8, 9, 6}), true},
+        {"the AC refinements first", Reordered(Good, {0, 7, 8, 9, 1, 2, 3, 4, 5, 6}), true},
+        {"an unknown marker in a luma AC scan", Unknown, false},
+        {"a scan of a component the frame lacks", Stranger, false},
+        {"a band past the 64 coefficients", BadRange, false},
+        {"1010 scans", Repeated, false},
+        {"arithmetic coding", MakeJpeg(Arithmetic), true},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        for (TJPEGScale Scale : {jsFullSize, jsEighth}) {
+            const TOutcome Full = DecodeBytes(C.Data, Scale, false);
+            EXPECT_EQ(Full.Error.empty(), C.Loads) << Full.Error;
+            ExpectSame(Full, DecodeBytes(C.Data, Scale, true));
+        }
+    }
+    EXPECT_EQ(DecodeBytes(Repeated, jsEighth, true).Error, "JPEG error: the file has more than 1000 scans");
+}
+
+TEST(JpegScanFilter, DamageOnlyInScansLeftOutNoLongerStopsTheDecode)
+{
+    const TBytes Good = Encode({"", TLayout::S444, {}, 96, 80});
+    const std::vector<long> Scans = ScanHeaders(Good);
+    // The luma's first AC scan names a Huffman table the file never defines.
+    TBytes Damaged = Good;
+    Damaged[static_cast<size_t>(Scans[1]) + 6] = 0x03;
+    const TOutcome Full = DecodeBytes(Damaged, jsEighth, false);
+    EXPECT_NE(Full.Error, "");
+    // At 1/8 that scan is left out: the picture is what the undamaged file gives.
+    ExpectSame(DecodeBytes(Good, jsEighth, false), DecodeBytes(Damaged, jsEighth, true));
+    // At the scales that need it, the damage still ends the decode.
+    ExpectSame(DecodeBytes(Damaged, jsQuarter, false), DecodeBytes(Damaged, jsQuarter, true));
+    EXPECT_NE(DecodeBytes(Damaged, jsQuarter, true).Error, "");
+}

@@ -18,7 +18,7 @@
 
 #include <jpeglib.h>
 
-#include "app/mainThumbnail.h"
+#include "app/Thumbnail.h"
 #include "bench/BareFloor.h"
 #include "platform/JPEGImage.h"
 #include "tests/support/JpegFixtures.h"

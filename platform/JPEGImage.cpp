@@ -127,6 +127,7 @@ struct THeaderJob {
     int Heights[4];
     std::int64_t Blocks;
     std::int64_t CoefBytes;
+    bool Progressive;
 };
 
 bool ReadHeader(THeaderJob& Job, TJpegError& Err)
@@ -156,6 +157,7 @@ bool ReadHeader(THeaderJob& Job, TJpegError& Err)
         Job.Heights[i] = static_cast<int>(Info.output_height);
     }
     FrameCost(Info, Job.Blocks, Job.CoefBytes);
+    Job.Progressive = Info.progressive_mode;
     jpeg_destroy_decompress(&Info);
     return true;
 }
@@ -411,12 +413,13 @@ void TJPEGImage::ParseHeader()
     std::vector<JOCTET> Buffer(InputChunk);
     TJpegError Err;
     InitError(Err);
-    THeaderJob Job{{source_, Buffer.data(), Buffer.size(), {}}, {}, {}, 0, 0};
+    THeaderJob Job{{source_, Buffer.data(), Buffer.size(), {}}, {}, {}, 0, 0, false};
     if (!ReadHeader(Job, Err))
         throw EJPEG(Err.Message);
     std::memcpy(widths_, Job.Widths, sizeof widths_);
     std::memcpy(heights_, Job.Heights, sizeof heights_);
     blocks_ = Job.Blocks;
+    progressive_ = Job.Progressive;
     coefBytes_ = Job.CoefBytes;
     // What cannot be decoded at any scale is refused now; DecodeTo checks the scale it is given.
     if (blocks_ > MaxScanBlocks)

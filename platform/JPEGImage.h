@@ -74,6 +74,8 @@ public:
     // Size of the loaded file's frame (at 1/1) as its header gives it; 0 when nothing is loaded.
     int FrameWidth() const { return source_ ? widths_[0] : 0; }
     int FrameHeight() const { return source_ ? heights_[0] : 0; }
+    // Whether the loaded file is progressive (its scans refine the whole picture in turn).
+    bool Progressive() const { return source_ && progressive_; }
 
     // Decodes the loaded file at the current scale into Dest, resizing it to Width x Height.
     // Corrupt entropy data only warns (the rest comes out grey); fatal errors raise EJPEG, and
@@ -112,6 +114,7 @@ private:
     int widths_[4] = {};
     int heights_[4] = {};
     std::int64_t blocks_ = 0;     // coefficient blocks of the frame
+    bool progressive_ = false;
     std::int64_t coefBytes_ = 0;  // the whole-frame coefficient buffer of a multi-scan file
     std::vector<std::uint8_t> data_;
     std::unique_ptr<TBitmap> bitmap_;

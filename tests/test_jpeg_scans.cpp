@@ -13,7 +13,7 @@
 
 #include <jpeglib.h>
 
-#include "app/mainThumbnail.h"
+#include "app/Thumbnail.h"
 #include "platform/Exceptions.h"
 #include "platform/JPEGImage.h"
 #include "platform/JpegScanFilter.h"

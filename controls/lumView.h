@@ -133,6 +133,9 @@ public:
     void SetTransparent(bool V);
     bool Modified() const { return FModified; }
     int Selected() const { return FSelected; }
+    // Makes position Pos the focused cell and the anchor of Shift ranges (-1: none); the
+    // selection stays. For an owner that rebuilt Items in a new order or a part of them.
+    void SetSelected(int Pos);
     // The vertical bar's position; 0 whenever a layout found that all rows fit.
     int VertScrollPos() const;
 
@@ -218,6 +221,9 @@ public:
 
     // Selects all items, or inverts the selection; Selected becomes -1.
     void SelectAll(bool Inverted);
+    // Makes position Pos the focused cell, the only one selected and the anchor of Shift
+    // ranges, scrolled fully into view, and reports the selection; nothing outside Items.
+    void FocusCell(int Pos);
 
 protected:
     // --- Window and paint hooks ----------------------------------------------------------

@@ -5,9 +5,13 @@
 set -euo pipefail
 
 # clang and libclang-rt-14-dev (libFuzzer, which clang only recommends) build the fuzz runs.
+# dpkg-dev (dpkg-shlibdeps for the package's dependencies), desktop-file-utils, appstream,
+# lintian, file and groff-base check the installed tree and the Debian package. xclip reads the
+# clipboard in the end-to-end session that copies pictures.
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libjpeg62-turbo-dev
           libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2
-          xvfb xauth xdotool imagemagick strace python3 clang libclang-rt-14-dev)
+          xvfb xauth xdotool xclip imagemagick strace python3 clang libclang-rt-14-dev
+          dpkg-dev desktop-file-utils appstream lintian file groff-base)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

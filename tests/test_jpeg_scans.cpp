@@ -1,7 +1,8 @@
-// Progressive files decoded with the scans their scale does not use left out: the pixels are
-// byte for byte those of the full decode, over a corpus of sampling layouts, colour spaces and
-// scan scripts, at every scale and through the thumbnail path at every box; and what fails or
-// loads still does, except damage that lies only in a left-out scan.
+// Progressive files decoded with the scans their scale does not use left out, and with the
+// decoder's own coefficient memory: the pixels are byte for byte those of the full decode and
+// of libjpeg's own, over a corpus of sampling layouts, colour spaces and scan scripts, at every
+// scale and through the thumbnail path at boxes of every scale; and what fails or loads still
+// does, except damage that lies only in a left-out scan.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -246,6 +247,30 @@ void ExpectSame(const TOutcome& Full, const TOutcome& Dropped)
     EXPECT_TRUE(Dropped.Pixels == Full.Pixels) << "the pixels differ";
 }
 
+// libjpeg's own decode of Data at Scale, in the decoder's B,G,R rows: every scan, libjpeg's
+// own memory for the coefficients.
+std::vector<std::uint8_t> LibjpegDecode(const TBytes& Data, TJPEGScale Scale)
+{
+    jpeg_decompress_struct Info;
+    jpeg_error_mgr Err;
+    Info.err = jpeg_std_error(&Err);
+    Err.output_message = [](j_common_ptr) {};
+    jpeg_create_decompress(&Info);
+    jpeg_mem_src(&Info, Data.data(), static_cast<unsigned long>(Data.size()));
+    jpeg_read_header(&Info, TRUE);
+    Info.scale_num = 1;
+    Info.scale_denom = 1u << static_cast<int>(Scale);
+    Info.out_color_space = JCS_EXT_BGR;
+    jpeg_start_decompress(&Info);
+    std::vector<std::uint8_t> Pixels(std::size_t(Info.output_width) * 3 * Info.output_height);
+    while (Info.output_scanline < Info.output_height) {
+        JSAMPROW Row = Pixels.data() + std::size_t(Info.output_scanline) * Info.output_width * 3;
+        jpeg_read_scanlines(&Info, &Row, 1);
+    }
+    jpeg_destroy_decompress(&Info);
+    return Pixels;
+}
+
 // The scans the filter drops from Data at 1/8, counted by running libjpeg's own reader over it.
 int DroppedAtEighth(const TBytes& Data)
 {
@@ -283,6 +308,11 @@ TEST(JpegScanFilter, LeftOutScansChangeNoPixelAtAnyScaleOrBox)
             const TOutcome Full = DecodeBytes(Data, Scale, false);
             ASSERT_EQ(Full.Error, "");
             ExpectSame(Full, DecodeBytes(Data, Scale, true));
+            // The decoder's coefficient memory changes nothing either (CMYK is converted by
+            // the decoder, not by libjpeg).
+            if (ComponentsOf(P.Layout) < 4) {
+                EXPECT_TRUE(LibjpegDecode(Data, Scale) == Full.Pixels) << "not libjpeg's own pixels";
+            }
         }
         // Every layout and script leaves something out at 1/8 (a 1 x 1 picture has one block
         // of each component, which libjpeg still scales).

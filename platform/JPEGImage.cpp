@@ -11,7 +11,6 @@
 #include <jerror.h>
 
 #include "platform/DecodeBudget.h"
-#include "platform/JpegCoefArrays.h"
 #include "platform/Exceptions.h"
 #include "platform/JpegScanFilter.h"
 #include "platform/JpegStreamSource.h"
@@ -174,7 +173,6 @@ struct TDecodeJob {
     std::ptrdiff_t RowStep;
     int Width;
     int Height;
-    TJpegCoefArrays Arrays; // freed by the caller once libjpeg is done
 };
 
 // Adobe writes CMYK (and the CMYK that YCCK decodes to) inverted, 255 meaning no ink.
@@ -194,12 +192,10 @@ bool Decode(TDecodeJob& Job, TJpegError& Err)
     Info.err = &Err.Pub;
     if (setjmp(Err.Jump)) {
         jpeg_destroy_decompress(&Info);
-        Job.Arrays.Release();
         Job.Again = Err.Filter && Job.Filter.NeedsFullDecode();
         return false;
     }
     jpeg_create_decompress(&Info);
-    Job.Arrays.Use(&Info);
     // libjpeg refuses to realize buffers past this; what it needs besides them is a few rows.
     Info.mem->max_memory_to_use = Job.DecoderMemory;
     Info.progress = &Err.Progress;
@@ -224,7 +220,6 @@ bool Decode(TDecodeJob& Job, TJpegError& Err)
     jpeg_start_decompress(&Info);
     if (Err.Filter && Job.Filter.NeedsFullDecode()) {
         jpeg_destroy_decompress(&Info);
-        Job.Arrays.Release();
         Job.Again = true;
         return false;
     }
@@ -252,7 +247,6 @@ bool Decode(TDecodeJob& Job, TJpegError& Err)
     }
     // Whatever follows the last row (trailing scans or garbage) is not read.
     jpeg_destroy_decompress(&Info);
-    Job.Arrays.Release();
     return true;
 }
 
@@ -478,7 +472,7 @@ void TJPEGImage::DecodeTo(TBitmap& Dest)
     // libjpeg reads a memory cap of 0 as none at all, so what is left is at least one byte.
     TDecodeJob Job{{source_, Buffer.data(), Buffer.size(), {}}, dropUnusedScans_, false, {},
                    static_cast<long>(std::max<std::int64_t>(Decoder, 1)), 1u << ScaleIndex(),
-                   Dest.ScanLine(0), RowStep(Dest), W, H, {}};
+                   Dest.ScanLine(0), RowStep(Dest), W, H};
     if (Decode(Job, Err))
         return;
     if (Job.Again) {

@@ -1,8 +1,8 @@
-// Progressive files decoded with the scans their scale does not use left out, and with the
-// decoder's own coefficient memory: the pixels are byte for byte those of the full decode and
-// of libjpeg's own, over a corpus of sampling layouts, colour spaces and scan scripts, at every
-// scale and through the thumbnail path at boxes of every scale; and what fails or loads still
-// does, except damage that lies only in a left-out scan.
+// Progressive files decoded with the scans their scale does not use left out: the pixels are
+// byte for byte those of the full decode and of libjpeg's own, over a corpus of sampling
+// layouts, colour spaces and scan scripts, at every scale and through the thumbnail path at
+// boxes of every scale; and what fails or loads still does, except damage that lies only in a
+// left-out scan.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -247,8 +247,7 @@ void ExpectSame(const TOutcome& Full, const TOutcome& Dropped)
     EXPECT_TRUE(Dropped.Pixels == Full.Pixels) << "the pixels differ";
 }
 
-// libjpeg's own decode of Data at Scale, in the decoder's B,G,R rows: every scan, libjpeg's
-// own memory for the coefficients.
+// libjpeg's own decode of Data at Scale, every scan, in the decoder's B,G,R rows.
 std::vector<std::uint8_t> LibjpegDecode(const TBytes& Data, TJPEGScale Scale)
 {
     jpeg_decompress_struct Info;
@@ -308,8 +307,7 @@ TEST(JpegScanFilter, LeftOutScansChangeNoPixelAtAnyScaleOrBox)
             const TOutcome Full = DecodeBytes(Data, Scale, false);
             ASSERT_EQ(Full.Error, "");
             ExpectSame(Full, DecodeBytes(Data, Scale, true));
-            // The decoder's coefficient memory changes nothing either (CMYK is converted by
-            // the decoder, not by libjpeg).
+            // Nor does the decoder differ from libjpeg itself (CMYK it converts on its own).
             if (ComponentsOf(P.Layout) < 4) {
                 EXPECT_TRUE(LibjpegDecode(Data, Scale) == Full.Pixels) << "not libjpeg's own pixels";
             }

@@ -3,9 +3,11 @@
 #include <QTimer>
 
 #include "app/main.h"
+#include "platform/SessionBus.h"
 
 int main(int argc, char** argv)
 {
+    UseOnlyARunningSessionBus();
     TApplication App(argc, argv);
     App.SetTitle("Thumbnails");
     std::vector<std::string> Folders;

@@ -66,6 +66,7 @@ void TfrmMain::CreateControls()
 {
     SetCaption("Thumbnails demo");
     SetClientSize(718, 576);
+    SetPosition(poScreenCenter);
     SetFont(FontOf("Tahoma", 11, clWindowText));
     SetColor(clBtnFace);
 

@@ -1,6 +1,7 @@
 // Forms: the modal loop and its result, the dialog border, the position over the main window
 // and refusing to close while disabled.
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QPointer>
 #include <QPushButton>
@@ -174,17 +175,59 @@ TEST(Forms, TheFirstFormMadeWithCreateFormIsTheMainForm)
     EXPECT_EQ(MainForm(), nullptr);
 }
 
-TEST(Forms, ADisabledFormRefusesToCloseAndStaysOpenOnceEnabled)
+TEST(Forms, ADisabledFormKeepsACloseRequestAndClosesOnceEnabled)
 {
     TForm F;
+    int Told = 0;
+    F.OnCloseKept = [&](TObject*) { ++Told; };
     F.show();
     F.SetEnabled(false);
     F.windowHandle()->close();
-    EXPECT_TRUE(F.isVisible());
-    F.SetEnabled(true);
-    QCoreApplication::processEvents();
-    // The refused close is not carried out later; a new one closes the form.
-    EXPECT_TRUE(F.isVisible());
     F.windowHandle()->close();
+    // Still open while disabled; the task that disabled it learns of the request once.
+    EXPECT_TRUE(F.isVisible());
+    EXPECT_TRUE(F.CloseKept());
+    EXPECT_EQ(Told, 1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(F.isVisible());
+    // Enabled again, it closes once the handler that enabled it has returned.
+    F.SetEnabled(true);
+    EXPECT_TRUE(F.isVisible());
+    QCoreApplication::processEvents();
     EXPECT_FALSE(F.isVisible());
+    EXPECT_FALSE(F.CloseKept());
+}
+
+TEST(Forms, AFormCentredOnTheScreenFitsWhollyOnIt)
+{
+    // A form that fits keeps its size; one larger than the work area, frame included, is
+    // shrunk to it less a margin, in the direction it does not fit. Either way the whole frame
+    // is on the screen, centred.
+    const QRect Avail = QGuiApplication::primaryScreen()->availableGeometry();
+    QSize Frame;
+    {
+        TForm Probe;
+        Probe.show();
+        Frame = Probe.frameGeometry().size() - Probe.size();
+    }
+    const int W = Avail.width() - Frame.width(), H = Avail.height() - Frame.height();
+    const struct {
+        QSize Client;
+        bool ShrinkW, ShrinkH;
+    } Cases[] = {{{300, 200}, false, false}, {{W, H}, false, false}, {{W + 200, 300}, true, false}, {{W + 1, H + 100}, true, true}};
+    for (const auto& C : Cases) {
+        TForm F;
+        F.SetPosition(poScreenCenter);
+        F.resize(C.Client);
+        F.show();
+        const QRect Outer = F.frameGeometry();
+        EXPECT_TRUE(Avail.contains(Outer)) << C.Client.width();
+        EXPECT_LE(std::abs(Outer.center().x() - Avail.center().x()), 1) << C.Client.width();
+        EXPECT_LE(std::abs(Outer.center().y() - Avail.center().y()), 1) << C.Client.width();
+        // The margin left around a shrunk form: 16 pixels a side, less the frame if the
+        // platform tells it only once the form is shown.
+        auto Fits = [](int Size, int Room, bool Shrunk) { return Shrunk ? Size >= Room - 32 && Size <= Room - 24 : Size == Room; };
+        EXPECT_TRUE(Fits(F.width(), C.ShrinkW ? W : C.Client.width(), C.ShrinkW)) << C.Client.width() << " " << F.width();
+        EXPECT_TRUE(Fits(F.height(), C.ShrinkH ? H : C.Client.height(), C.ShrinkH)) << C.Client.width() << " " << F.height();
+    }
 }

@@ -25,10 +25,7 @@ TThumbnailPool::TThumbnailPool(std::vector<std::string> Files, int Workers, TThu
     }
 }
 
-TThumbnailPool::~TThumbnailPool()
-{
-    Stop();
-}
+TThumbnailPool::~TThumbnailPool() { Stop(); }
 
 void TThumbnailPool::Stop()
 {
@@ -65,7 +62,8 @@ void TThumbnailPool::Work()
         std::size_t I;
         {
             std::unique_lock<std::mutex> Hold(lock_);
-            roomFreed_.wait(Hold, [&] { return stopping_ || next_ >= files_.size() || next_ < taken_ + slots_.size(); });
+            roomFreed_.wait(Hold,
+                            [&] { return stopping_ || next_ >= files_.size() || next_ < taken_ + slots_.size(); });
             if (stopping_ || next_ >= files_.size())
                 return;
             I = next_++;

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/mainImportJob.h"
+#include "app/ImportJob.h"
 
 // The name each worker thread carries (as ps and top show it).
 inline constexpr char ThumbnailWorkerName[] = "thumbnailer";

@@ -1,12 +1,16 @@
-// The main window: the catalogue of pictures, its folder table and the state its painters,
-// import and thumbnail routines share.
+// The main window: a thin owner of the form's controls and their handlers. What it shares lives
+// in units of its own: the records and folders in the catalogue, the decoded thumbnails in the
+// cache, the cell pixels in the painter, the thumbnail work of an import in the import units.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/mainImportRun.h"
+#include "app/Catalogue.h"
+#include "app/CellPainter.h"
+#include "app/ImportRun.h"
+#include "app/ThumbCache.h"
 #include "controls/lumView.h"
 #include "controls/lumVistaPanel.h"
 #include "platform/AppEvnts.h"
@@ -16,42 +20,17 @@
 #include "platform/Forms.h"
 #include "platform/ImgList.h"
 #include "platform/StdCtrls.h"
-#include "platform/Streams.h"
-#include "platform/SysUtils.h" // FormatFileSize
 
+class TDropTarget;
 class TJPEGImage;
 
-// One imported picture.
-struct TThumbData {
-    std::string Name;          // file name without its folder
-    std::int16_t PathID = 0;   // index into Paths
-    std::uint16_t ThumbWidth = 0;
-    std::uint16_t ThumbHeight = 0;
-    std::uint8_t Rating = 0;   // 0 = not rated, 1..5 stars; only the low four bits are shown
-    std::int32_t Size = 0;     // file size in bytes at import
-    double Modified = 0;       // last-write time, days since 1899-12-30
-    std::uint16_t IWidth = 0;  // reserved, always 0
-    std::uint16_t IHeight = 0; // reserved, always 0
-    TMemoryStream* Image = nullptr; // the thumbnail as a JPEG file; owned by the record
-    bool Checked = false;
+// The zone of a cell under the pointer, as the hit test finds it.
+enum THotZone : int {
+    hzNone = -1, // the thumbnail or nothing
+    hzStrip = 0, // the bottom strip while stars are shown, but no star
+    hzName = 1,  // the name, which a press edits
+    hzStar = 2,  // a star (HotStar says which)
 };
-
-// One decoded thumbnail at one thumbnail size.
-struct TThumbCacheItem {
-    std::int32_t ItemIndex = 0;
-    std::int32_t ByteSize = 0;
-    double LastUsed = 0;
-    std::int32_t ThumbSize = 0;
-    TBitmap* Bitmap = nullptr; // owned by the entry
-};
-
-// Whether Name's last extension is ".jpg" in any letter case.
-bool IsJpgName(const std::string& Name);
-
-// Appends to List the full names of the ".jpg" files (any letter case, last extension only) in
-// Folder and below it, depth first: a folder's own files, in name order, before its sub-folders.
-// Sub-folders whose names begin with "." are skipped, as are links to folders.
-void CollectFiles(std::vector<std::string>& List, const std::string& Folder);
 
 class TfrmMain : public TForm {
 public:
@@ -60,7 +39,6 @@ public:
 
     void FormCreate(TObject* Sender) override;
     void FormDestroy(TObject* Sender) override;
-    void GenCellColors();
 
     // Components of the form, owned by it (ilStars and appMain through the form too).
     TlumVistaPanel* vpBackground = nullptr;
@@ -78,6 +56,11 @@ public:
     TImage* imgView = nullptr;
     TImageList* ilStars = nullptr;
     TApplicationEvents* appMain = nullptr;
+
+    // What the window shares with its painters, the dialog and the import.
+    TCatalogue Catalogue;
+    TThumbCache Cache{ Catalogue };
+    TCellPainter Painter;
 
     // Status line and display settings.
     void UpdateStatus();
@@ -97,6 +80,9 @@ public:
     // The folders named on the command line, in order; an error in one is reported and the
     // next one is imported all the same.
     void AddFolders(const std::vector<std::string>& Folders);
+    // The thumbnail of Filename in the catalogue's box, made in the loop with JpegImage; a file
+    // that cannot be loaded gets the message and no thumbnail.
+    TBitmap* ThumbImage(const std::string& Filename);
 
     // Cell painting and interaction.
     void viewMainCellPaint(TObject* Sender, TCanvas* Canvas, TRect Cell, int IdxA, int Idx, TsvItemState State);
@@ -110,12 +96,11 @@ public:
     void editViewKeyPress(TObject* Sender, char32_t& Key);
     void editViewExit(TObject* Sender);
     void appMainDeactivate(TObject* Sender);
-    // F8 in the view opens the statistics dialog; the key goes on unchanged.
+    // The view's keys that reach the window: Ctrl+A, then F8; other keys go on unchanged.
     void viewMainKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
     // Shows the statistics dialog modally when the catalogue holds pictures, and frees it.
     void ShowStatistics();
 
-    // Beyond the form's own gestures: Ctrl+A, and folders or files dropped from a file manager.
     // Ctrl+A selects every cell, keeps the focused cell and rewrites the status line; true (and
     // Key 0) when Key was Ctrl+A.
     bool SelectAllKey(Word& Key, TShiftState Shift);
@@ -125,59 +110,43 @@ public:
     // each folder, and each file itself.
     void DropPaths(const std::vector<std::string>& Paths);
 
-    // Catalogue: records by catalogue index, and the folder table (each folder once, ending "/").
-    std::vector<TThumbData*>* Items = nullptr;
-    std::vector<std::string>* Paths = nullptr;
-
-    // Colour set of the cell painters.
-    TColor cGSelectedStart = 0, cGSelectedEnd = 0, cGHotStart = 0, cGHotEnd = 0;
-    TColor cGDisabledStart = 0, cGDisabledEnd = 0;
-    TColor cHot = 0, cSelected = 0, cDisabled = 0, cBackground = 0;
-    TColor cLineHighLight = 0, cShadeSelect = 0, cShadeDisabled = 0;
-    TColor CellBkgColor = 0;
-    // Outer thumbnail frame by [view focused][cell selected].
-    TColor CellBrdColor[2][2] = {};
-
-    // Shared state of the window's painters, import and thumbnail routines.
-    std::vector<std::string>* FileList = nullptr;
-    TJPEGImage* JpegImage = nullptr;
+    // The files of the import in hand, as collected.
+    std::vector<std::string> FileList;
+    // The decoder of the import loop when it makes thumbnails itself.
+    std::unique_ptr<TJPEGImage> JpegImage;
+    // The picture size the last header probe left, kept from one thumbnail to the next.
     int PicWidth = 0, PicHeight = 0;
+    // The box the import chose decode scales against.
     int MaxThumbW = 0, MaxThumbH = 0;
+    // The slider's thumbnail size, and where a cell's five stars begin.
     int CurThumbSize = 0;
     int StarX = 0;
+    // The first visible item, kept while the view is resized.
     int TopIdx = 0;
+    // 1 while the cells show stars instead of names.
     int ShowRating = 0;
-    int HotZone = 0;
+    // The hit test's findings, for the press that follows.
+    THotZone HotZone = hzNone;
     int HotStar = -1;
-    int EditZone = 0;
+    // The zone and the catalogue index the rename editor works on.
+    THotZone EditZone = hzNone;
     int EditIdx = 0;
+    // A press may toggle the check box of the cell the view's hit test meets next.
     bool CheckPending = false;
-    int CheckWidth = 0, CheckHeight = 0;
-    TBitmap* CellBmp = nullptr;
-    std::vector<TThumbCacheItem*>* ThumbCache = nullptr;
-    int CacheSize = 0;
-    int MaxCacheSize = 0;
-
-    // Thumbnail creation and the decoded-thumbnail cache.
-    TBitmap* ThumbImage(const std::string& Filename);
-    TBitmap* GetCachedThumb(int Index);
-    // Removes least recently used entries until within MaxCacheSize or only the newest is left.
-    void TrimCache();
-    // Position of the entry to remove next (oldest LastUsed, ties to the later one), skipping
-    // position Keep; -1 when there is none.
-    int FindOldestThumb(int Keep = -1);
-    void ClearCache();
-
-protected:
-    // The box of the stored thumbnails; fixed at 255 x 255 by FormCreate.
-    int ThumbSizeW = 0;
-    int ThumbSizeH = 0;
 
 private:
     // Tells a running import when the window goes.
     TImportWatch ImportWatch;
-    // Builds every control of the form with its settings and event bindings.
+    // Takes folders and files dropped from a file manager; a child of the form.
+    TDropTarget* dropTarget_ = nullptr;
+    // Builds every control of the form with its settings.
     void CreateControls();
-    // Puts Ctrl+A ahead of the view's key event and makes the window a drop target.
-    void CreateExtras();
+    // Binds (or, with false, unbinds) every event of the form's controls, from one table.
+    void BindEvents(bool Bind);
+    // The import's steps: what a person sees at the start and the end, and one file's outcome
+    // replayed into the catalogue and the view.
+    void BeginImport();
+    void EndImport(bool Suspended);
+    void ReplayJob(const std::string& FileName, TThumbJob& Job, const TImportRun& Run);
+    void ShowProgress(std::size_t Done, float Step);
 };

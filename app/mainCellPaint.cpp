@@ -1,91 +1,17 @@
-// Painting one picture cell: the wash, the thumbnail (half transparent in the normal state),
-// its frame, the name or the stars, and the check box.
-#include <algorithm>
-#include <cstdint>
-
+// The grid's paint handler: what the window hands the cell painter for one cell.
 #include "app/main.h"
-#include "app/mainPixels.h"
-#include "app/mainThumbnail.h"
-#include "platform/FileSystem.h"
-#include "platform/Themes.h"
-
-namespace {
-// (W - 70) shifted as an unsigned 32-bit value; far right of any cell below 70 pixels.
-Int64 StarLeftOf(int W) { return static_cast<std::uint32_t>(W - 70) >> 1; }
-
-// Lays Src over Dest at (X0, Y0) at 127/256: d + ((s - d) * 127) >> 8 per channel, the shift
-// arithmetic so that darker thumbnails round towards minus infinity too. The part inside Dest
-// is found once, so that each row is one plain run over its bytes.
-void BlendThumb(TBitmap& Dest, const TBitmap& Src, int X0, int Y0)
-{
-    const int XFrom = std::max(0, -X0), XTo = std::min(Src.Width(), Dest.Width() - X0);
-    const int YFrom = std::max(0, -Y0), YTo = std::min(Src.Height(), Dest.Height() - Y0);
-    if (XFrom >= XTo)
-        return;
-    const int RowBytes = (XTo - XFrom) * 3;
-    for (int y = YFrom; y < YTo; ++y) {
-        const Byte* S = Src.ScanLine(y) + XFrom * 3;
-        Byte* D = Dest.ScanLine(Y0 + y) + (X0 + XFrom) * 3;
-        for (int k = 0; k < RowBytes; ++k) {
-            const int s = S[k], d = D[k];
-            D[k] = static_cast<Byte>(d + (((s - d) * 127) >> 8));
-        }
-    }
-}
-} // namespace
 
 void TfrmMain::viewMainCellPaint(TObject*, TCanvas* Canvas, TRect Cell, int, int Idx, TsvItemState State)
 {
-    const int W = CellBmp->Width(), H = CellBmp->Height();
-    CellBmp->Canvas().CopyRect(Rect(0, 0, W, H), *Canvas, Cell);
-
-    TThumbData* Rec = (*Items)[static_cast<size_t>(Idx)];
-    const TBoxSize Fit = FitSize(Rec->ThumbWidth, Rec->ThumbHeight, CurThumbSize, CurThumbSize);
-    const int X0 = static_cast<int>(static_cast<std::uint32_t>(W - Fit.Width) >> 1);
-    const int Y0 = H - Fit.Height - 30;
-
-    const bool Focused = viewMain->Focused();
-    const bool Selected = State == svSelected;
-    if (State == svSelected && Focused)
-        ShadeBitmap(*CellBmp, 224, cGSelectedStart, cGSelectedEnd);
-    else if (State == svSelected)
-        ShadeBitmap(*CellBmp, 224, cGDisabledStart, cGDisabledEnd);
-    else if (State == svHot)
-        ShadeBitmap(*CellBmp, 224, cGHotStart, cGHotEnd);
-
-    // The cached bitmap is drawn where it lies: nothing below touches the cache, so a copy of
-    // its pixels for every painted cell would buy nothing.
-    if (Rec->Image)
-        if (const TBitmap* Thumb = GetCachedThumb(Idx)) {
-            if (State == svNormal)
-                BlendThumb(*CellBmp, *Thumb, X0, Y0);
-            else if (!Thumb->Empty())
-                CellBmp->Canvas().Draw(X0, Y0, *Thumb);
-        }
-
-    TCanvas& C = CellBmp->Canvas();
-    C.Brush.Style = bsClear;
-    C.Pen.Color = CellBrdColor[Focused][Selected];
-    C.Rectangle(X0 - 2, Y0 - 2, X0 + Fit.Width + 2, Y0 + Fit.Height + 2);
-    C.Brush.Style = bsClear;
-    C.Pen.Color = clWhite;
-    C.Rectangle(X0 - 1, Y0 - 1, X0 + Fit.Width + 1, Y0 + Fit.Height + 1);
-
-    C.Font = viewMain->Font();
-    if (ShowRating == 0) {
-        TRect Strip = Rect(0, H - 20, W, H);
-        C.Brush.Style = bsClear;
-        C.DrawText(DisplayText(Rec->Name), Strip, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
-    } else {
-        const int Gold = HotStar != -1 && State == svHot ? HotStar : (Rec->Rating & 0x0F);
-        const Int64 StarLeft = StarLeftOf(W);
-        for (int i = 0; i < 5; ++i) {
-            const Int64 X = StarLeft + 14 * i;
-            if (X < W)
-                ilStars->Draw(C, static_cast<int>(X), H - 20, i < Gold ? 1 : 0);
-        }
-    }
-
-    Canvas->Draw(Cell.Left, Cell.Top, *CellBmp);
-    DrawThemedCheckBox(*Canvas, Rect(Cell.Left + 4, Cell.Top + 4, Cell.Left + 4 + CheckWidth, Cell.Top + 4 + CheckHeight), Rec->Checked);
+    const TThumbData& Rec = Catalogue[Idx];
+    TCellPaintOptions O;
+    O.ThumbSize = CurThumbSize;
+    O.ShowRating = ShowRating != 0;
+    O.HotStar = HotStar;
+    O.Focused = viewMain->Focused();
+    O.State = State;
+    O.Font = viewMain->Font();
+    O.Stars = ilStars;
+    const TBitmap* Thumb = Rec.Image ? Cache.GetCachedThumb(Idx, CurThumbSize) : nullptr;
+    Painter.Paint(*Canvas, Cell, Rec, Thumb, O);
 }

@@ -1,10 +1,7 @@
-// Folders and ".jpg" files dropped on the main window from a file manager, and the binding of
-// the window's extras (Ctrl+A, the drop target).
+// Folders and ".jpg" files dropped on the main window from a file manager.
 #include <algorithm>
 
 #include "app/main.h"
-#include "controls/lumView.h"
-#include "platform/DropTarget.h"
 #include "platform/FileSystem.h"
 
 namespace {
@@ -13,33 +10,19 @@ bool IsJpgFile(const std::string& Path) { return IsJpgName(Path) && IsRegularFil
 
 bool TfrmMain::CanDropPaths(const std::vector<std::string>& Paths) const
 {
-    return !Paths.empty() && std::all_of(Paths.begin(), Paths.end(), [](const std::string& P) {
-        return DirectoryExists(P) || IsJpgFile(P);
-    });
+    return !Paths.empty() && std::all_of(Paths.begin(), Paths.end(),
+                                         [](const std::string& P) { return DirectoryExists(P) || IsJpgFile(P); });
 }
 
 void TfrmMain::DropPaths(const std::vector<std::string>& Paths)
 {
     // The drop was accepted a moment ago; a path that has gone since is passed over.
-    FileList->clear();
+    FileList.clear();
     for (const std::string& P : Paths) {
         if (DirectoryExists(P))
-            CollectFiles(*FileList, P);
+            CollectFiles(FileList, P);
         else if (IsJpgFile(P))
-            FileList->push_back(P);
+            FileList.push_back(P);
     }
-    AddImages(*FileList);
-}
-
-void TfrmMain::CreateExtras()
-{
-    // Ctrl+A goes first; every other key the view passes on goes to the handler bound before.
-    auto Previous = viewMain->OnKeyDown;
-    viewMain->OnKeyDown = [this, Previous](TObject* Sender, Word& Key, TShiftState Shift) {
-        if (!SelectAllKey(Key, Shift) && Previous)
-            Previous(Sender, Key, Shift);
-    };
-    auto* Drop = new TDropTarget(this);
-    Drop->OnCanDrop = [this](const std::vector<std::string>& Paths) { return CanDropPaths(Paths); };
-    Drop->OnDrop = [this](const std::vector<std::string>& Paths) { DropPaths(Paths); };
+    AddImages(FileList);
 }

@@ -1,70 +1,41 @@
-// Folder import: the "Add..." button, collecting the ".jpg" files below a folder, and
-// cataloguing them with a stored thumbnail each.
+// Folder import: the "Add..." button, the command line's folders, and the import loop that
+// catalogues each collected file with a stored thumbnail, showing its progress.
 #include <QPointer>
 
-#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <memory>
-#include <system_error>
 
 #include "app/BrowseForFolderU.h"
-#include "app/ThumbnailPool.h"
+#include "app/ImportJob.h"
+#include "app/ImportRun.h"
+#include "app/Thumbnail.h"
+#include "app/ThumbnailPool.h" // the pool's destructor, when the loop stops it
 #include "app/main.h"
-#include "app/mainImportJob.h"
-#include "app/mainThumbnail.h"
-#include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
 #include "platform/JPEGImage.h"
-
-bool IsJpgName(const std::string& Name)
-{
-    std::string Ext = ExtractFileExt(Name);
-    std::transform(Ext.begin(), Ext.end(), Ext.begin(), [](unsigned char C) { return static_cast<char>(C >= 'A' && C <= 'Z' ? C + 32 : C); });
-    return Ext == ".jpg";
-}
-
-namespace {
-// PathID is a signed 16-bit index.
-constexpr size_t MaxFolders = 32768;
-} // namespace
-
-void CollectFiles(std::vector<std::string>& List, const std::string& Folder)
-{
-    const std::string Dir = IncludeTrailingPathDelimiter(Folder);
-    const std::vector<TSearchRec> Entries = ListFolder(Dir);
-    for (const TSearchRec& E : Entries)
-        if (!E.IsFolder && IsJpgName(E.Name))
-            List.push_back(Dir + E.Name);
-    std::vector<std::string> SubFolders;
-    for (const TSearchRec& E : Entries)
-        if (E.IsFolder && !E.Name.empty() && E.Name[0] != '.')
-            SubFolders.push_back(Dir + E.Name);
-    for (const std::string& Sub : SubFolders)
-        CollectFiles(List, Sub);
-}
 
 void TfrmMain::btnAddClick(TObject*)
 {
     const std::string Folder = BrowseForFolder("Add images folder", "", false);
-    FileList->clear();
+    FileList.clear();
     if (!Folder.empty()) {
-        CollectFiles(*FileList, Folder);
-        AddImages(*FileList);
+        CollectFiles(FileList, Folder);
+        AddImages(FileList);
     }
 }
 
 void TfrmMain::AddFolder(const std::string& Folder)
 {
-    FileList->clear();
+    FileList.clear();
     if (!DirectoryExists(Folder)) {
         ShowMessage("Not a folder: " + DisplayText(Folder));
         return;
     }
     // A folder named relative to the working folder is catalogued under its full path, as a
     // picked one is, so that its pictures still open once the working folder is another.
-    CollectFiles(*FileList, ExpandFileName(Folder));
-    AddImages(*FileList);
+    CollectFiles(FileList, ExpandFileName(Folder));
+    AddImages(FileList);
 }
 
 void TfrmMain::AddImages(std::vector<std::string>& Files)
@@ -81,7 +52,7 @@ void TfrmMain::AddImages(std::vector<std::string>& Files)
             if (!Run.WindowGone)
                 Watch.Leave(Run);
         }
-    } Leave{ImportWatch, Run};
+    } Leave{ ImportWatch, Run };
 
     SetEnabled(false);
     std::exception_ptr Failure;
@@ -90,97 +61,24 @@ void TfrmMain::AddImages(std::vector<std::string>& Files)
         TApplication::ProcessMessages();
         if (Run.WindowGone)
             return;
-        proMain->SetPosition(0);
-        proMain->SetVisible(true);
-        const float Step = Files.empty() ? 0.0f : 100.0f / static_cast<float>(Files.size());
-        // One encoder for the whole import; each thumbnail's job sets its quality.
-        auto Encoder = std::make_unique<TJPEGImage>();
-        MaxThumbW = ThumbSizeW;
-        MaxThumbH = ThumbSizeH;
-        const TThumbBox Box{MaxThumbW, MaxThumbH, ThumbSizeW, ThumbSizeH};
-        viewMain->BeginUpdate();
+        BeginImport();
         Suspended = true;
+        const float Step = Files.empty() ? 0.0f : 100.0f / static_cast<float>(Files.size());
+        const TThumbBox Box{ MaxThumbW, MaxThumbH, Catalogue.ThumbSizeW, Catalogue.ThumbSizeH };
         // Workers make each file's job (lookup, probe, decode, shrink, compress) ahead of the
         // loop; they touch none of the window's state. Everything a person sees or the window
         // keeps stays here, on this thread: the loop takes the jobs one by one in the files'
         // order and replays each as if it had been made just now, so records, messages,
         // progress, the probe's PicWidth and PicHeight and the file an error ends at are those
         // of a loop that makes every thumbnail itself, which it does with one worker.
-        if (ImportWorkers > 1 && Files.size() > 1) {
-            try {
-                Run.Pool = std::make_unique<TThumbnailPool>(Files, ImportWorkers, Box);
-            } catch (const std::system_error&) {
-                // No threads to be had: the loop makes every thumbnail itself.
-            }
-        }
-        std::size_t LastPathID = 0;
+        StartWorkers(Run, Files, ImportWorkers, Box);
         for (size_t i = 0; i < Files.size(); ++i) {
             const std::string FileName = Files[i];
-            // Folders keep their letter case: on Linux two spellings are two folders.
-            const std::string Folder = ExtractFilePath(FileName);
-            // Should the list change under the loop, the rest is made here.
-            if (Run.Pool && (i >= Run.Pool->Count() || Run.Pool->FileName(i) != FileName))
-                Run.Pool.reset();
-            TThumbJob Job;
-            // Where the loop takes the results: file i's job, waited for if a worker is still
-            // on it; every later file's job waits in the pool until its turn.
-            if (Run.Pool)
-                Job = Run.Pool->Take(i);
-            else
-                MakeThumbJob(FileName, Box, *JpegImage, *Encoder, Job);
-            // An error before the lookup's answer (out of memory) ends the import here too.
-            if (Job.Error && !Job.Found)
-                std::rethrow_exception(Job.Error);
-            if (Job.Found) {
-                auto Rec = std::make_unique<TThumbData>();
-                Rec->Name = ExtractFileName(FileName);
-                // Files come folder by folder, so the previous file's folder is tried first:
-                // a search of the whole table for every file grows with the folders.
-                auto Known = Paths->begin() + std::min(LastPathID, Paths->size());
-                if (Known == Paths->end() || *Known != Folder)
-                    Known = std::find(Paths->begin(), Paths->end(), Folder);
-                if (Known == Paths->end()) {
-                    if (Paths->size() >= MaxFolders)
-                        throw Exception("Too many folders in the catalogue (at most 32768): " + DisplayText(Folder));
-                    Paths->push_back(Folder);
-                    Known = Paths->end() - 1;
-                }
-                LastPathID = static_cast<std::size_t>(Known - Paths->begin());
-                Rec->PathID = static_cast<std::int16_t>(LastPathID);
-                Rec->Rating = 0;
-                if (Job.Rec.Size > MaxCatalogueFileSize)
-                    throw Exception("File too large to catalogue (2 GB or more): " + DisplayText(FileName));
-                Rec->Size = static_cast<std::int32_t>(Job.Rec.Size);
-                Rec->Modified = Job.Rec.Time;
-                Rec->IWidth = Rec->IHeight = Rec->ThumbWidth = Rec->ThumbHeight = 0;
-                Rec->Checked = false;
-                ApplyProbe(Job.Probe, PicWidth, PicHeight);
-                if (Job.Error)
-                    std::rethrow_exception(Job.Error);
-                if (Job.LoadFailed) {
-                    ShowMessage(LoadFailureText(FileName));
-                    if (Run.WindowGone)
-                        return;
-                }
-                if (Job.Stream) {
-                    // Room first, so that the push below cannot fail once the view holds the
-                    // index; grown by doubling, as push_back would, not by one record a file.
-                    if (Items->size() == Items->capacity())
-                        Items->reserve(std::max<std::size_t>(16, Items->size() * 2));
-                    Rec->ThumbWidth = static_cast<std::uint16_t>(Job.ThumbWidth);
-                    Rec->ThumbHeight = static_cast<std::uint16_t>(Job.ThumbHeight);
-                    const Int64 Index = static_cast<Int64>(Items->size());
-                    viewMain->Items->Add(Index);
-                    // The record takes the stream only now: should the view fail to grow, the
-                    // job still owns it and frees it.
-                    Rec->Image = Job.Stream.release();
-                    Items->push_back(Rec.release());
-                }
-                // A record that was never catalogued frees nothing but itself.
-            }
-            const int Progress = static_cast<int>(static_cast<double>(i) * static_cast<double>(Step));
-            if (Progress != proMain->Position())
-                proMain->SetPosition(Progress);
+            TThumbJob Job = TakeThumbJob(Run, Files, i, Box, *JpegImage);
+            ReplayJob(FileName, Job, Run);
+            if (Run.WindowGone)
+                return;
+            ShowProgress(i, Step);
             TApplication::ProcessMessages();
             if (Run.WindowGone)
                 return;
@@ -190,6 +88,54 @@ void TfrmMain::AddImages(std::vector<std::string>& Files)
     }
     // The workers stop with the loop, however it ended.
     Run.Pool.reset();
+    EndImport(Suspended);
+    if (Failure)
+        std::rethrow_exception(Failure);
+}
+
+void TfrmMain::BeginImport()
+{
+    proMain->SetPosition(0);
+    proMain->SetVisible(true);
+    MaxThumbW = Catalogue.ThumbSizeW;
+    MaxThumbH = Catalogue.ThumbSizeH;
+    viewMain->BeginUpdate();
+}
+
+void TfrmMain::ReplayJob(const std::string& FileName, TThumbJob& Job, const TImportRun& Run)
+{
+    // An error before the lookup's answer (out of memory) ends the import here too.
+    if (Job.Error && !Job.Found)
+        std::rethrow_exception(Job.Error);
+    if (!Job.Found)
+        return;
+    std::unique_ptr<TThumbData> Rec = Catalogue.NewRecord(FileName, Job.Rec);
+    ApplyProbe(Job.Probe, PicWidth, PicHeight);
+    if (Job.Error)
+        std::rethrow_exception(Job.Error);
+    if (Job.LoadFailed) {
+        ShowMessage(LoadFailureText(FileName));
+        if (Run.WindowGone)
+            return;
+    }
+    if (!Job.Stream)
+        return; // a record that was never catalogued frees nothing but itself
+    // Room first, so that the append below cannot fail once the view holds the index; the
+    // record takes the stream only then, so should the view fail to grow, the job frees it.
+    Catalogue.Reserve();
+    viewMain->Items->Add(static_cast<Int64>(Catalogue.Count()));
+    Catalogue.Append(std::move(Rec), std::move(Job.Stream), Job.ThumbWidth, Job.ThumbHeight);
+}
+
+void TfrmMain::ShowProgress(std::size_t Done, float Step)
+{
+    const int Progress = static_cast<int>(static_cast<double>(Done) * static_cast<double>(Step));
+    if (Progress != proMain->Position())
+        proMain->SetPosition(Progress);
+}
+
+void TfrmMain::EndImport(bool Suspended)
+{
     SetEnabled(true);
     proMain->SetVisible(false);
     // Also after a failed file: the pictures catalogued before it are shown, then the error is
@@ -198,8 +144,25 @@ void TfrmMain::AddImages(std::vector<std::string>& Files)
         viewMain->EndUpdate();
     tbSizeChange(this);
     UpdateStatus();
-    if (Failure)
-        std::rethrow_exception(Failure);
+}
+
+TBitmap* TfrmMain::ThumbImage(const std::string& Filename)
+{
+    TJpegProbe Probe;
+    bool LoadFailed = false;
+    std::unique_ptr<TBitmap> Thumb;
+    const TThumbBox Box{ MaxThumbW, MaxThumbH, Catalogue.ThumbSizeW, Catalogue.ThumbSizeH };
+    try {
+        Thumb.reset(MakeThumbImage(*JpegImage, Filename, Box, Probe, LoadFailed));
+    } catch (...) {
+        // The probe's size stays, also when the pixel data ends the import.
+        ApplyProbe(Probe, PicWidth, PicHeight);
+        throw;
+    }
+    ApplyProbe(Probe, PicWidth, PicHeight);
+    if (LoadFailed)
+        ShowMessage(LoadFailureText(Filename));
+    return Thumb.release();
 }
 
 void TfrmMain::AddFolders(const std::vector<std::string>& Folders)

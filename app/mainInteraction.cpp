@@ -14,24 +14,24 @@
 void TfrmMain::viewMainCellHit(TObject*, TCanvas*, int Idx, int x, int y, bool& Selected)
 {
     const int FromTop = viewMain->CellHeight() - y;
-    if (CheckPending && 4 < x && x < CheckWidth + 4 && 4 < FromTop && FromTop < CheckHeight + 4) {
+    if (CheckPending && 4 < x && x < Painter.CheckWidth + 4 && 4 < FromTop && FromTop < Painter.CheckHeight + 4) {
         if (Idx == -1)
             return;
         CheckPending = false;
-        TThumbData* Rec = (*Items)[static_cast<size_t>(Idx)];
-        Rec->Checked = !Rec->Checked;
+        TThumbData& Rec = Catalogue[Idx];
+        Rec.Checked = !Rec.Checked;
         for (int i = 0; i < viewMain->Selection->Count(); ++i)
-            (*Items)[static_cast<size_t>(viewMain->Selection->Get(i))]->Checked = Rec->Checked;
+            Catalogue[static_cast<int>(viewMain->Selection->Get(i))].Checked = Rec.Checked;
         Selected = true;
         viewMain->Invalidate();
         return;
     }
     if (y >= 20) {
-        if (HotZone != -1)
+        if (HotZone != hzNone)
             viewMain->Invalidate();
-        HotZone = -1;
+        HotZone = hzNone;
     } else {
-        const int Zone = ShowRating == 0 ? 1 : 0;
+        const THotZone Zone = ShowRating == 0 ? hzName : hzStrip;
         if (Zone != HotZone) {
             HotZone = Zone;
             viewMain->Invalidate();
@@ -41,7 +41,7 @@ void TfrmMain::viewMainCellHit(TObject*, TCanvas*, int Idx, int x, int y, bool& 
         // In 64 bits: StarX is far right for narrow cells, and StarX + 70 must not wrap.
         const Int64 Left = StarX;
         if (Left < x && x < Left + 70 && y < 20) {
-            HotZone = 2;
+            HotZone = hzStar;
             const int Star = static_cast<int>((x - Left) / 14 + 1);
             if (Star != HotStar) {
                 HotStar = Star;
@@ -62,19 +62,20 @@ void TfrmMain::viewMainMouseDown(TObject*, TMouseButton, TShiftState, int X, int
     const int Idx = viewMain->IdxAtXY(Point(X, Y), true);
     if (Idx == -1)
         return;
-    TThumbData* Rec = (*Items)[static_cast<size_t>(Idx)];
-    if (HotZone == 2 && HotStar != -1) {
-        Rec->Rating = static_cast<std::uint8_t>(Rec->Rating == HotStar ? 0 : HotStar);
+    TThumbData& Rec = Catalogue[Idx];
+    if (HotZone == hzStar && HotStar != -1) {
+        Rec.Rating = static_cast<std::uint8_t>(Rec.Rating == HotStar ? 0 : HotStar);
         return;
     }
-    if (HotZone == 1) {
-        EditZone = 1;
+    if (HotZone == hzName) {
+        EditZone = hzName;
         EditIdx = Idx;
         const int Pos = viewMain->ItemAtXY(Point(X, Y), true);
-        if (HotZone == 1) {
-            editView->SetText(DisplayText(Rec->Name));
+        if (HotZone == hzName) {
+            editView->SetText(DisplayText(Rec.Name));
             const TRect R = viewMain->GetItemRect(-1, Pos);
-            editView->SetBounds(R.Left, R.Bottom - 20 - viewMain->VertScrollPos(), R.Right - R.Left, editView->Height());
+            editView->SetBounds(R.Left, R.Bottom - 20 - viewMain->VertScrollPos(), R.Right - R.Left,
+                                editView->Height());
             editView->SetVisible(true);
             editView->SetFocus();
             editView->SelectAll();
@@ -98,11 +99,11 @@ void TfrmMain::editViewKeyDown(TObject*, Word& Key, TShiftState)
     } else if (Key == VK_RETURN) {
         Done = true;
         const std::string Text = editView->Text();
-        TThumbData* Rec = (*Items)[static_cast<size_t>(EditIdx)];
+        TThumbData& Rec = Catalogue[EditIdx];
         // A name that is not valid UTF-8 is shown with replacement characters; Enter on that
         // text unchanged keeps the real name.
-        if (EditZone == 1 && Rec->Name != Text && DisplayText(Rec->Name) != Text) {
-            Rec->Name = Text;
+        if (EditZone == hzName && Rec.Name != Text && DisplayText(Rec.Name) != Text) {
+            Rec.Name = Text;
             viewMain->Invalidate();
         }
     } else {
@@ -137,8 +138,8 @@ void TfrmMain::appMainDeactivate(TObject*)
 }
 
 namespace {
-// The picture of one catalogued file. The name is one path component, whatever a rename made
-// of it: a name with a "/" or that is "." or ".." names no file here. The file is read through
+// The picture of one catalogued file. The name is one path component: a name with a "/" or
+// that is "." or ".." names no file here. The file is read through
 // its bytes, so that a name that is not valid UTF-8 opens the same file.
 void LoadPreview(const std::string& Folder, const std::string& Name, TPicture& Picture)
 {
@@ -152,7 +153,8 @@ void LoadPreview(const std::string& Folder, const std::string& Name, TPicture& P
     } catch (const EStreamError&) {
         throw EInvalidGraphic(Failure);
     }
-    QByteArray Bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(Data.Memory()), static_cast<qsizetype>(Data.Size()));
+    QByteArray Bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(Data.Memory()), static_cast<qsizetype>(Data.Size()));
     QBuffer Buffer(&Bytes);
     Buffer.open(QIODevice::ReadOnly);
     // The reader picks the format from the contents, which is what the extension promises.
@@ -175,7 +177,8 @@ void TfrmMain::viewMainClick(TObject*)
     const int Pos = viewMain->Selected();
     if (Pos < 0 || Pos >= viewMain->Items->Count())
         return;
-    const TThumbData* Rec = (*Items)[static_cast<size_t>(viewMain->Items->Get(Pos))];
-    LoadPreview((*Paths)[static_cast<size_t>(Rec->PathID)], Rec->Name, imgView->Picture());
+    const TThumbData& Rec = Catalogue[static_cast<int>(viewMain->Items->Get(Pos))];
+    // The file it was imported from, whatever its catalogue name has become.
+    LoadPreview(Catalogue.Paths[static_cast<size_t>(Rec.PathID)], Rec.FileName, imgView->Picture());
     imgView->Invalidate();
 }

@@ -1,8 +1,17 @@
-// Ctrl+A in the main view: every cell selected, the focused cell left where it is.
+// The keys of the main view that reach the window: Ctrl+A selects every cell and leaves the
+// focused cell where it is; F8 opens the statistics.
 #include <unordered_set>
 
 #include "app/main.h"
 #include "controls/lumView.h"
+
+void TfrmMain::viewMainKeyDown(TObject*, Word& Key, TShiftState Shift)
+{
+    if (SelectAllKey(Key, Shift))
+        return;
+    if (Key == VK_F8)
+        ShowStatistics();
+}
 
 bool TfrmMain::SelectAllKey(Word& Key, TShiftState Shift)
 {

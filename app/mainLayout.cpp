@@ -1,12 +1,9 @@
-// The main window's composition: every control with its place, settings and event bindings.
-#include <QtGlobal>
-
+// The main window's composition: every control with its place and settings (the events are
+// bound in mainEvents.cpp).
+#include "app/Stars.h"
 #include "app/main.h"
-#include "app/mainStars.h"
+#include "platform/DropTarget.h"
 #include "platform/Picture.h"
-
-// The resource file sits in a static library, so its registration has to be asked for.
-static void InitResources() { Q_INIT_RESOURCE(resources); }
 
 namespace {
 TFont FontOf(const char* Name, int PixelHeight, TColor Color)
@@ -32,35 +29,6 @@ void SetGlassBar(TlumVistaPanel* Bar, TAlign Align, TFrameOptions Frames)
     Bar->SetColorFrame(clGray);
 }
 } // namespace
-
-TfrmMain::TfrmMain()
-{
-    InitResources();
-    CreateControls();
-}
-
-TfrmMain::~TfrmMain()
-{
-    // Controls go after this destructor has run; none of them may call back into the window
-    // while they do.
-    viewMain->SetOnResize(nullptr);
-    viewMain->SetOnMouseDown(nullptr);
-    viewMain->SetOnMouseUp(nullptr);
-    viewMain->SetOnMouseMove(nullptr);
-    viewMain->SetOnSelecting(nullptr);
-    viewMain->SetOnCellHit(nullptr);
-    viewMain->SetOnCellPaint(nullptr);
-    viewMain->OnClick = nullptr;
-    viewMain->OnKeyDown = nullptr;
-    editView->OnKeyDown = nullptr;
-    editView->OnKeyPress = nullptr;
-    editView->OnExit = nullptr;
-    tbSize->OnChange = nullptr;
-    chkRating->OnClick = nullptr;
-    btnAdd->OnClick = nullptr;
-    delete appMain;
-    delete ilStars;
-}
 
 void TfrmMain::CreateControls()
 {
@@ -182,24 +150,6 @@ void TfrmMain::CreateControls()
 
     appMain = new TApplicationEvents(this);
 
-    // Events are bound last, so that the settings above raise none of them.
-    chkRating->OnClick = [this](TObject* S) { chkRatingClick(S); };
-    btnAdd->OnClick = [this](TObject* S) { btnAddClick(S); };
-    tbSize->OnChange = [this](TObject* S) { tbSizeChange(S); };
-    viewMain->SetOnResize([this](TObject* S) { viewMainResize(S); });
-    viewMain->SetOnMouseDown([this](TObject* S, TMouseButton B, TShiftState Sh, int X, int Y) { viewMainMouseDown(S, B, Sh, X, Y); });
-    viewMain->SetOnMouseUp([this](TObject* S, TMouseButton B, TShiftState Sh, int X, int Y) { viewMainMouseUp(S, B, Sh, X, Y); });
-    viewMain->SetOnMouseMove([this](TObject* S, TShiftState Sh, int X, int Y) { viewMainMouseMove(S, Sh, X, Y); });
-    viewMain->OnClick = [this](TObject* S) { viewMainClick(S); };
-    viewMain->OnKeyDown = [this](TObject* S, Word& Key, TShiftState Sh) { viewMainKeyDown(S, Key, Sh); };
-    viewMain->SetOnSelecting([this](TObject* S, int Count) { viewMainSelecting(S, Count); });
-    viewMain->SetOnCellHit([this](TObject* S, TCanvas* C, int Idx, int x, int y, bool& Sel) { viewMainCellHit(S, C, Idx, x, y, Sel); });
-    viewMain->SetOnCellPaint([this](TObject* S, TCanvas* C, TRect Cell, int IdxA, int Idx, TsvItemState St) {
-        viewMainCellPaint(S, C, Cell, IdxA, Idx, St);
-    });
-    editView->OnKeyDown = [this](TObject* S, Word& Key, TShiftState Sh) { editViewKeyDown(S, Key, Sh); };
-    editView->OnKeyPress = [this](TObject* S, char32_t& Key) { editViewKeyPress(S, Key); };
-    editView->OnExit = [this](TObject* S) { editViewExit(S); };
-    appMain->OnDeactivate = [this](TObject* S) { appMainDeactivate(S); };
-    CreateExtras();
+    // Folders and files dropped from a file manager are imported.
+    dropTarget_ = new TDropTarget(this);
 }

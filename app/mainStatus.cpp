@@ -2,12 +2,13 @@
 #include <cstdint>
 
 #include "app/main.h"
+#include "platform/SysUtils.h" // FormatFileSize
 
 void TfrmMain::UpdateStatus()
 {
     Int64 Total = 0;
     for (int i = 0; i < viewMain->Selection->Count(); ++i)
-        Total += (*Items)[static_cast<size_t>(viewMain->Selection->Get(i))]->Size;
+        Total += Catalogue[static_cast<int>(viewMain->Selection->Get(i))].Size;
     labInfo->SetCaption(std::to_string(viewMain->Items->Count()) + " items, " +
                         std::to_string(viewMain->Selection->Count()) + " selected (" + FormatFileSize(Total) + ")");
 }
@@ -20,7 +21,7 @@ void TfrmMain::SetThumbSize(int Size)
     // Shifted as an unsigned value: cells narrower than 70 put the stars far outside the cell,
     // where they are neither drawn nor hit.
     StarX = static_cast<int>(static_cast<std::uint32_t>(viewMain->CellWidth() - 70) >> 1);
-    CellBmp->SetSize(viewMain->CellWidth(), viewMain->CellHeight());
+    Painter.SetCellSize(viewMain->CellWidth(), viewMain->CellHeight());
     viewMain->CalcView(false);
     viewMain->SetAtTop(-1, TopIdx);
 }

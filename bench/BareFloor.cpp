@@ -10,7 +10,7 @@
 
 #include <jpeglib.h>
 
-#include "app/mainThumbnail.h"
+#include "app/Thumbnail.h"
 
 namespace {
 

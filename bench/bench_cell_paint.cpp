@@ -19,20 +19,20 @@ struct TCellFixture {
         auto* Rec = new TThumbData;
         Rec->Name = "a.jpg";
         Rec->ThumbWidth = Rec->ThumbHeight = 255;
-        Rec->Image = new TMemoryStream;
-        F->Items->push_back(Rec);
+        Rec->Image.reset(new TMemoryStream);
+        F->Catalogue.Items.emplace_back(Rec);
         auto* Entry = new TThumbCacheItem;
         Entry->ItemIndex = Idx;
         Entry->ThumbSize = F->CurThumbSize;
         Entry->LastUsed = Now();
-        Entry->Bitmap = new TBitmap;
+        Entry->Bitmap.reset(new TBitmap);
         Entry->Bitmap->SetSize(255, 255);
         Entry->Bitmap->Canvas().Brush.Color = RGB(90, 120, 150);
         Entry->Bitmap->Canvas().FillRect(Rect(0, 0, 255, 255));
         Entry->ByteSize = 255 * 255 * 3;
-        F->ThumbCache->push_back(Entry);
-        F->CacheSize += Entry->ByteSize;
-        Target.SetSize(F->CellBmp->Width(), F->CellBmp->Height());
+        F->Cache.ThumbCache.emplace_back(Entry);
+        F->Cache.CacheSize += Entry->ByteSize;
+        Target.SetSize(F->Painter.CellBmp.Width(), F->Painter.CellBmp.Height());
     }
 };
 
@@ -50,7 +50,7 @@ void BM_CellCopyFloor(benchmark::State& State)
     TCellFixture P;
     const TRect R = Rect(0, 0, P.Target.Width(), P.Target.Height());
     for (auto _ : State)
-        P.F->CellBmp->Canvas().CopyRect(R, P.Target.Canvas(), R);
+        P.F->Painter.CellBmp.Canvas().CopyRect(R, P.Target.Canvas(), R);
 }
 } // namespace
 

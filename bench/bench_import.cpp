@@ -23,7 +23,7 @@
 
 #include "app/main.h"
 #include "bench/BareFloor.h"
-#include "app/mainThumbnail.h"
+#include "app/Thumbnail.h"
 #include "platform/JPEGImage.h"
 
 namespace {
@@ -75,7 +75,7 @@ int RunChild(const std::string& Folder, int Workers, int argc, char** argv)
     F->AddImages(Files);
     const double S = Seconds(std::chrono::steady_clock::now() - T0);
     long long Streams = 0;
-    for (const TThumbData* R : *F->Items)
+    for (const auto& R : F->Catalogue.Items)
         Streams += R->Image ? R->Image->Size() : 0;
     // The peak of this process since its exec: the rusage its parent gets counts the parent's
     // own memory at the fork.
@@ -84,7 +84,7 @@ int RunChild(const std::string& Folder, int Workers, int argc, char** argv)
     for (std::string Line; std::getline(Status, Line);)
         if (Line.rfind("VmHWM:", 0) == 0)
             PeakKiB = std::atol(Line.c_str() + 6);
-    std::printf("%.6f %zu %d %lld %ld\n", S, F->Items->size(), Messages, Streams, PeakKiB);
+    std::printf("%.6f %zu %d %lld %ld\n", S, F->Catalogue.Items.size(), Messages, Streams, PeakKiB);
     return 0;
 }
 

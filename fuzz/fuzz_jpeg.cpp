@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/mainThumbnail.h"
+#include "app/Thumbnail.h"
 #include "fuzz/JpegSeeds.h"
 #include "fuzz/MemoryFile.h"
 #include "platform/Exceptions.h"

@@ -21,7 +21,7 @@ class TFuzzWindow : public TfrmMain {
 public:
     void SetThumbBox(int Size)
     {
-        ThumbSizeW = ThumbSizeH = Size;
+        Catalogue.ThumbSizeW = Catalogue.ThumbSizeH = Size;
         MaxThumbW = MaxThumbH = Size;
     }
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main.h"
+#include "platform/SysUtils.h"
 #include "platform/System.h"
 
 TEST(FormatFileSize, PicksTheUnitByIntegerDivision)
@@ -36,47 +37,54 @@ TEST(MainWindow, FormCreateSetsTheStartValues)
     EXPECT_EQ(F->Caption(), "Thumbnails demo");
     EXPECT_EQ(F->ClientWidth(), 718);
     EXPECT_EQ(F->ClientHeight(), 576);
-    EXPECT_EQ(F->CheckWidth, GetSystemMetrics(SM_CXMENUCHECK));
-    EXPECT_EQ(F->CheckHeight, GetSystemMetrics(SM_CYMENUCHECK));
-    EXPECT_TRUE(F->Items && F->Items->empty());
-    EXPECT_TRUE(F->Paths && F->Paths->empty());
-    EXPECT_TRUE(F->FileList && F->FileList->empty());
-    EXPECT_TRUE(F->ThumbCache && F->ThumbCache->empty());
+    EXPECT_EQ(F->Painter.CheckWidth, GetSystemMetrics(SM_CXMENUCHECK));
+    EXPECT_EQ(F->Painter.CheckHeight, GetSystemMetrics(SM_CYMENUCHECK));
+    EXPECT_TRUE(F->Catalogue.Items.empty());
+    EXPECT_TRUE(F->Catalogue.Paths.empty());
+    EXPECT_TRUE(F->FileList.empty());
+    EXPECT_TRUE(F->Cache.ThumbCache.empty());
     EXPECT_NE(F->JpegImage, nullptr);
-    ASSERT_NE(F->CellBmp, nullptr);
-    EXPECT_EQ(F->CellBmp->PixelFormat(), pf24bit);
+    EXPECT_EQ(F->Catalogue.ThumbSizeW, 255);
+    EXPECT_EQ(F->Catalogue.ThumbSizeH, 255);
+    EXPECT_EQ(F->Painter.CellBmp.PixelFormat(), pf24bit);
     EXPECT_EQ(F->ShowRating, 0);
     EXPECT_EQ(F->HotStar, -1);
-    EXPECT_EQ(F->CacheSize, 0);
+    EXPECT_EQ(F->Cache.CacheSize, 0);
     const std::int32_t ScreenBytes = Screen.Width() * Screen.Height() * 3;
-    EXPECT_EQ(F->MaxCacheSize, static_cast<int>(std::nearbyint(ScreenBytes * 1.5)));
-    EXPECT_EQ(F->cSelected, 0xFDCE99);
-    EXPECT_EQ(F->cGHotStart, 0xFDF5E6);
-    EXPECT_EQ(F->CellBrdColor[0][0], 0xD9D9D9);
-    EXPECT_EQ(F->CellBrdColor[0][1], 0xD9D9D9);
-    EXPECT_EQ(F->CellBrdColor[1][0], 0xB5B5B5);
-    EXPECT_EQ(F->CellBrdColor[1][1], 0xFDCE99);
+    EXPECT_EQ(F->Cache.MaxCacheSize, static_cast<int>(std::nearbyint(ScreenBytes * 1.5)));
+    EXPECT_EQ(F->Painter.cSelected, 0xFDCE99);
+    EXPECT_EQ(F->Painter.cGHotStart, 0xFDF5E6);
+    EXPECT_EQ(F->Painter.CellBrdColor[0][0], 0xD9D9D9);
+    EXPECT_EQ(F->Painter.CellBrdColor[0][1], 0xD9D9D9);
+    EXPECT_EQ(F->Painter.CellBrdColor[1][0], 0xB5B5B5);
+    EXPECT_EQ(F->Painter.CellBrdColor[1][1], 0xFDCE99);
 }
 
 TEST(MainWindow, FormDestroyFreesEveryRecordStreamAndCachedBitmap)
 {
-    // The sanitizer build turns anything left behind into a failure.
+    // The sanitizer build also turns anything left behind into a failure.
     auto F = CreateForm<TfrmMain>();
-    F->Paths->push_back("/photos/");
+    F->Catalogue.Paths.push_back("/photos/");
     for (int i = 0; i < 5; ++i) {
         auto* R = new TThumbData;
         R->Name = "picture" + std::to_string(i) + ".jpg";
-        R->Image = new TMemoryStream;
+        R->Image.reset(new TMemoryStream);
         const char Bytes[] = "not really a jpeg";
         R->Image->WriteBuffer(Bytes, sizeof Bytes);
-        F->Items->push_back(R);
+        F->Catalogue.Items.emplace_back(R);
         auto* E = new TThumbCacheItem;
         E->ItemIndex = i;
-        E->Bitmap = new TBitmap;
+        E->Bitmap.reset(new TBitmap);
         E->Bitmap->SetSize(10, 10);
         E->ByteSize = 300;
-        F->ThumbCache->push_back(E);
-        F->CacheSize += E->ByteSize;
+        F->Cache.ThumbCache.emplace_back(E);
+        F->Cache.CacheSize += E->ByteSize;
     }
+    F->FormDestroy(F.get());
+    EXPECT_TRUE(F->Catalogue.Items.empty());
+    EXPECT_TRUE(F->Catalogue.Paths.empty());
+    EXPECT_TRUE(F->Cache.ThumbCache.empty());
+    EXPECT_EQ(F->Cache.CacheSize, 0);
+    // Once more when the form goes, with nothing left to free twice.
     F.reset();
 }

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "app/main.h"
-#include "app/mainPixels.h"
+#include "app/Pixels.h"
 #include "platform/Bitmap.h"
 #include "platform/ExifOrientation.h"
 #include "platform/Forms.h"

@@ -170,7 +170,7 @@ TEST(HostileFolder, TheImportEndsWithEveryGoodPictureAndOneMessagePerBadFile)
     }
     TMainWindow::Settle();
     const double Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-    std::printf("import of %zu files: %.1f s\n", W->F->FileList->size(), Seconds);
+    std::printf("import of %zu files: %.1f s\n", W->F->FileList.size(), Seconds);
     ASSERT_EQ(::chmod((Root + "/locked").c_str(), 0755), 0);
     EXPECT_FALSE(Blocked) << "the import waited on the named pipe";
 
@@ -201,7 +201,7 @@ TEST(HostileFolder, TheImportEndsWithEveryGoodPictureAndOneMessagePerBadFile)
     const auto Items = W->ViewItems();
     int Pos = -1;
     for (size_t I = 0; I < Items.size(); ++I)
-        if ((*W->F->Items)[static_cast<size_t>(Items[I])]->Name == Latin1)
+        if (W->F->Catalogue.Items[static_cast<size_t>(Items[I])]->Name == Latin1)
             Pos = static_cast<int>(I);
     ASSERT_GE(Pos, 0);
     W->Messages.clear();

@@ -14,6 +14,7 @@
 
 #include "platform/DropTarget.h"
 #include "platform/JPEGImage.h"
+#include "platform/SysUtils.h"
 #include "support/MainWindow.h"
 
 namespace {
@@ -134,7 +135,7 @@ TEST(MainWindowKeys, CtrlASelectsEveryCellKeepsTheFocusedCellAndRewritesTheStatu
     EXPECT_EQ(M.View()->Selection->Get(0), 2); // what was selected stays in front
     EXPECT_EQ(M.View()->Selected(), 2);
     std::int64_t Total = 0;
-    for (const TThumbData* R : *M.F->Items)
+    for (const auto& R : M.F->Catalogue.Items)
         Total += R->Size;
     EXPECT_EQ(Status(M), "5 items, 5 selected (" + FormatFileSize(Total) + ")");
 
@@ -167,7 +168,7 @@ TEST(MainWindowDrop, FoldersAreImportedInTheOrderDroppedAsOneImport)
     EXPECT_EQ(Done, Qt::CopyAction);
     M.Settle();
     EXPECT_EQ(M.Names(), (std::vector<std::string>{"b.JPG", "a.jpg", "c.jpg"}));
-    EXPECT_EQ(*M.F->FileList, (std::vector<std::string>{B + "/b.JPG", A + "/a.jpg", A + "/sub/c.jpg"}));
+    EXPECT_EQ(M.F->FileList, (std::vector<std::string>{B + "/b.JPG", A + "/a.jpg", A + "/sub/c.jpg"}));
     EXPECT_EQ(Status(M).rfind("3 items, 0 selected", 0), 0u) << Status(M);
     EXPECT_TRUE(M.F->isEnabled());
     EXPECT_TRUE(M.Messages.empty());
@@ -177,9 +178,9 @@ TEST(MainWindowDrop, FoldersAreImportedInTheOrderDroppedAsOneImport)
     M.Settle();
     EXPECT_EQ(M.Names(), (std::vector<std::string>{"b.JPG", "a.jpg", "c.jpg", "c.jpg", "b.JPG"}));
     // Each file's folder is found again, whichever folder the file before it was in.
-    EXPECT_EQ(*M.F->Paths, (std::vector<std::string>{B + "/", A + "/", A + "/sub/"}));
+    EXPECT_EQ(M.F->Catalogue.Paths, (std::vector<std::string>{B + "/", A + "/", A + "/sub/"}));
     std::vector<int> Folders;
-    for (const TThumbData* R : *M.F->Items)
+    for (const auto& R : M.F->Catalogue.Items)
         Folders.push_back(R->PathID);
     EXPECT_EQ(Folders, (std::vector<int>{0, 1, 2, 2, 0}));
     EXPECT_TRUE(M.PickerTitles.empty());
@@ -206,7 +207,7 @@ TEST(MainWindowDrop, AnythingButFoldersAndJpgFilesIsRefused)
     EXPECT_FALSE(DragAndDrop(M.F.get(), Dropping({Folder}).get()));
     M.F->SetEnabled(true);
     M.Settle();
-    EXPECT_TRUE(M.F->Items->empty());
+    EXPECT_TRUE(M.F->Catalogue.Items.empty());
 
     // A folder whose name ends in ".jpg" is a folder like any other.
     EXPECT_TRUE(DragAndDrop(M.F.get(), Dropping({M.Dir.File("dir.jpg"), Folder}).get()));
@@ -228,8 +229,8 @@ TEST(MainWindowUpright, ImportAndPreviewOfATurnedPhoto)
     Jpeg.insert(Jpeg.begin() + 2, App1.begin(), App1.end());
     WriteFile(M.Dir.File("turned.jpg"), Jpeg);
     M.AddThroughButton(M.Dir.Path());
-    ASSERT_EQ(M.F->Items->size(), 1u);
-    const TThumbData& R = *(*M.F->Items)[0];
+    ASSERT_EQ(M.F->Catalogue.Items.size(), 1u);
+    const TThumbData& R = *M.F->Catalogue.Items[0];
     EXPECT_EQ(R.ThumbWidth, 170);
     EXPECT_EQ(R.ThumbHeight, 255);
     TJPEGImage Stored;

@@ -57,10 +57,10 @@ TEST(AddImages, CataloguesEveryPictureOfThePickedFolder)
     EXPECT_EQ(M.Names(), (std::vector<std::string>{"a.jpg", "B.JPG", "e.jpg"}));
     EXPECT_EQ(M.Messages, std::vector<std::string>{"An error occured when dealing with: " + M.Dir.File("x.jpg")});
     const std::string D = M.Dir.Path() + "/";
-    EXPECT_EQ(*M.F->Paths, (std::vector<std::string>{D, D + "sub/"}));
+    EXPECT_EQ(M.F->Catalogue.Paths, (std::vector<std::string>{D, D + "sub/"}));
     EXPECT_EQ(M.ViewItems(), (std::vector<Int64>{0, 1, 2}));
 
-    const TThumbData& A = *(*M.F->Items)[0];
+    const TThumbData& A = *M.F->Catalogue.Items[0];
     EXPECT_EQ(A.PathID, 0);
     EXPECT_EQ(A.ThumbWidth, 127);
     EXPECT_EQ(A.ThumbHeight, 255);
@@ -79,8 +79,8 @@ TEST(AddImages, CataloguesEveryPictureOfThePickedFolder)
     Stored.LoadFromStream(*A.Image);
     EXPECT_EQ(Stored.Width(), 127);
     EXPECT_EQ(Stored.Height(), 255);
-    EXPECT_EQ((*M.F->Items)[2]->PathID, 1);
-    EXPECT_EQ((*M.F->Items)[1]->ThumbWidth, 60);
+    EXPECT_EQ(M.F->Catalogue.Items[2]->PathID, 1);
+    EXPECT_EQ(M.F->Catalogue.Items[1]->ThumbWidth, 60);
 
     // After the import: the slider's size applied, the status line written, the window usable.
     EXPECT_EQ(M.F->CurThumbSize, 127);
@@ -92,10 +92,10 @@ TEST(AddImages, CataloguesEveryPictureOfThePickedFolder)
     // The same folder again: catalogued twice, its folders listed once.
     M.Messages.clear();
     M.AddThroughButton(M.Dir.Path());
-    EXPECT_EQ(M.F->Items->size(), 6u);
-    EXPECT_EQ(M.F->Paths->size(), 2u);
+    EXPECT_EQ(M.F->Catalogue.Items.size(), 6u);
+    EXPECT_EQ(M.F->Catalogue.Paths.size(), 2u);
     EXPECT_EQ(M.ViewItems(), (std::vector<Int64>{0, 1, 2, 3, 4, 5}));
-    EXPECT_EQ((*M.F->Items)[3]->PathID, 0);
+    EXPECT_EQ(M.F->Catalogue.Items[3]->PathID, 0);
     EXPECT_EQ(M.F->labInfo->Caption(), "6 items, 0 selected (0 byte)");
 }
 
@@ -106,7 +106,7 @@ TEST(AddImages, FoldersDifferingInCaseAreTwoFolders)
     M.Jpeg("pics/a.jpg");
     M.AddThroughButton(M.Dir.Path());
     const std::string D = M.Dir.Path() + "/";
-    EXPECT_EQ(*M.F->Paths, (std::vector<std::string>{D + "Pics/", D + "pics/"}));
+    EXPECT_EQ(M.F->Catalogue.Paths, (std::vector<std::string>{D + "Pics/", D + "pics/"}));
 }
 
 TEST(AddImages, ProgressRunsOnceAcrossTheFilesAndTheBarHidesAfter)
@@ -150,12 +150,12 @@ TEST(AddImages, ACancelledPickChangesNothing)
     M.AddThroughButton(M.Dir.Path());
     M.F->UpdateStatus();
     const std::string Status = M.F->labInfo->Caption();
-    M.F->FileList->push_back("left over");
+    M.F->FileList.push_back("left over");
     M.AddThroughButton("");
-    EXPECT_EQ(M.F->Items->size(), 1u);
+    EXPECT_EQ(M.F->Catalogue.Items.size(), 1u);
     EXPECT_EQ(M.ViewItems(), std::vector<Int64>{0});
     EXPECT_EQ(M.F->labInfo->Caption(), Status);
-    EXPECT_TRUE(M.F->FileList->empty());
+    EXPECT_TRUE(M.F->FileList.empty());
     EXPECT_TRUE(M.Messages.empty());
 }
 
@@ -164,7 +164,7 @@ TEST(AddImages, AFolderWithoutPicturesStillAppliesTheSizeAndStatus)
     TMainWindow M;
     M.Jpeg("a.jpeg");
     M.AddThroughButton(M.Dir.Path());
-    EXPECT_TRUE(M.F->Items->empty());
+    EXPECT_TRUE(M.F->Catalogue.Items.empty());
     EXPECT_EQ(M.F->CurThumbSize, 127);
     EXPECT_EQ(M.F->labInfo->Caption(), "0 items, 0 selected (0 byte)");
 }
@@ -225,14 +225,14 @@ TEST(AddImages, TheFolderAfterTheLastIndexEndsTheImport)
     TMainWindow M;
     M.Jpeg("a.jpg");
     M.Jpeg("new/b.jpg");
-    M.F->Paths->push_back(M.Dir.Path() + "/");
+    M.F->Catalogue.Paths.push_back(M.Dir.Path() + "/");
     for (int I = 1; I < 32768; ++I)
-        M.F->Paths->push_back("/elsewhere/" + std::to_string(I) + "/");
+        M.F->Catalogue.Paths.push_back("/elsewhere/" + std::to_string(I) + "/");
     M.Pick = M.Dir.Path();
     EXPECT_THROW(M.F->btnAddClick(M.F->btnAdd), std::exception);
     EXPECT_EQ(M.Names(), std::vector<std::string>{"a.jpg"});
-    EXPECT_EQ((*M.F->Items)[0]->PathID, 0);
-    EXPECT_EQ(M.F->Paths->size(), 32768u);
+    EXPECT_EQ(M.F->Catalogue.Items[0]->PathID, 0);
+    EXPECT_EQ(M.F->Catalogue.Paths.size(), 32768u);
     EXPECT_TRUE(M.F->isEnabled());
 }
 
@@ -266,6 +266,6 @@ TEST(CommandLine, ImportsTheNamedFoldersInOrderAndReportsAMissingOne)
     // The window goes on as usual: another folder through "Add...".
     M.Jpeg("three/c.jpg");
     M.AddThroughButton(M.Dir.File("three"));
-    EXPECT_EQ(M.F->Items->size(), 4u);
+    EXPECT_EQ(M.F->Catalogue.Items.size(), 4u);
     EXPECT_EQ(M.F->labInfo->Caption().substr(0, 8), "4 items,");
 }

@@ -80,14 +80,14 @@ TImportSeen Import(std::vector<std::string> Files, int Workers)
     M.F->ImportWorkers = Workers;
     TImportSeen Seen;
     SetMessageBoxHandler([&](const std::string&, const std::string& Text) {
-        Seen.Messages.push_back({Text, M.F->Items->size(), M.F->proMain->Position()});
+        Seen.Messages.push_back({Text, M.F->Catalogue.Items.size(), M.F->proMain->Position()});
     });
     QTimer Probe;
     Probe.setInterval(0);
     QObject::connect(&Probe, &QTimer::timeout, [&] {
         if (!M.F->proMain->Visible())
             return;
-        const std::pair<std::size_t, int> Now{M.F->Items->size(), M.F->proMain->Position()};
+        const std::pair<std::size_t, int> Now{M.F->Catalogue.Items.size(), M.F->proMain->Position()};
         if (Seen.Progress.empty() || Seen.Progress.back() != Now)
             Seen.Progress.push_back(Now);
     });
@@ -99,13 +99,13 @@ TImportSeen Import(std::vector<std::string> Files, int Workers)
     }
     Probe.stop();
     M.Settle();
-    for (const TThumbData* R : *M.F->Items) {
+    for (const auto& R : M.F->Catalogue.Items) {
         TBytes Bytes(R->Image->Memory(), R->Image->Memory() + R->Image->Size());
         Seen.Records.push_back({R->Name, R->PathID, R->ThumbWidth, R->ThumbHeight, R->Rating, R->Size, R->Modified,
                                 R->Checked, Bytes});
     }
     Seen.ViewItems = M.ViewItems();
-    Seen.Paths = *M.F->Paths;
+    Seen.Paths = M.F->Catalogue.Paths;
     Seen.PicWidth = M.F->PicWidth;
     Seen.PicHeight = M.F->PicHeight;
     EXPECT_TRUE(M.F->isEnabled());

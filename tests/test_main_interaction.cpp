@@ -2,6 +2,7 @@
 // preview and keeping the top cell when the view is resized.
 #include <QApplication>
 #include <QKeyEvent>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -21,16 +22,16 @@ struct TPictures : TMainWindow {
         View()->Repaint();
         Settle();
     }
-    TThumbData& Rec(int Idx) { return *(*F->Items)[static_cast<size_t>(Idx)]; }
+    TThumbData& Rec(int Idx) { return *F->Catalogue.Items[static_cast<size_t>(Idx)]; }
     // A point on star K (1 to 5) of the cell at Pos.
     TPoint Star(int Pos, int K) { return InCell(Pos, F->StarX + 14 * (K - 1) + 7, View()->CellHeight() - 10); }
-    TPoint CheckBox(int Pos) { return InCell(Pos, 4 + F->CheckWidth / 2, 4 + F->CheckHeight / 2); }
+    TPoint CheckBox(int Pos) { return InCell(Pos, 4 + F->Painter.CheckWidth / 2, 4 + F->Painter.CheckHeight / 2); }
     TPoint NameStrip(int Pos) { return InCell(Pos, View()->CellWidth() / 2, View()->CellHeight() - 8); }
     TPoint Middle(int Pos) { return InCell(Pos, View()->CellWidth() / 2, View()->CellHeight() / 2); }
     std::string Checks()
     {
         std::string S;
-        for (const TThumbData* R : *F->Items)
+        for (const auto& R : F->Catalogue.Items)
             S += R->Checked ? 'x' : '.';
         return S;
     }
@@ -113,7 +114,7 @@ TEST(CheckBoxes, AToggleReachesTheSelectionTheViewLeaves)
     };
     for (const auto& C : Cases) {
         TPictures P;
-        for (size_t I = 0; I < P.F->Items->size(); ++I)
+        for (size_t I = 0; I < P.F->Catalogue.Items.size(); ++I)
             P.Rec(static_cast<int>(I)).Checked = C.Before[I] == 'x';
         if (C.SelectFour) {
             P.Click(P.Middle(0));
@@ -216,13 +217,28 @@ TEST(Preview, ANameThatIsNotOneFileOfItsFolderFailsAndKeepsThePicture)
     const std::string Base = Folder.substr(Folder.rfind('/') + 1);
     for (const std::string& Bad : {std::string("../") + Base + "/p00.jpg", std::string("./p02.jpg"), std::string("."),
                                   std::string(".."), std::string(""), std::string("missing.jpg")}) {
-        P.Rec(1).Name = Bad;
+        P.Rec(1).FileName = Bad;
         EXPECT_THROW(P.F->viewMainClick(P.View()), EInvalidGraphic) << Bad;
         EXPECT_EQ(P.F->imgView->Picture().Width(), 41) << Bad;
     }
     // Not a picture at all.
     WriteFile(P.Dir.File("p01.jpg"), TBytes{1, 2, 3});
-    P.Rec(1).Name = "p01.jpg";
+    P.Rec(1).FileName = "p01.jpg";
+    EXPECT_THROW(P.F->viewMainClick(P.View()), EInvalidGraphic);
+    EXPECT_EQ(P.F->imgView->Picture().Width(), 41);
+}
+
+TEST(Preview, ARenamedRecordShowsTheFileItWasImportedFromUntilThatFileIsGone)
+{
+    TPictures P(3);
+    P.Rec(2).Name = "holiday.jpg"; // as the rename editor leaves it
+    P.Click(P.Middle(2));
+    EXPECT_EQ(P.F->imgView->Picture().Width(), 42);
+    P.Click(P.Middle(1));
+    ASSERT_EQ(P.F->imgView->Picture().Width(), 41);
+    ASSERT_EQ(std::remove(P.Dir.File("p02.jpg").c_str()), 0);
+    P.Click(P.Middle(2));
+    // A deleted file fails as a missing one does, and the picture shown stays.
     EXPECT_THROW(P.F->viewMainClick(P.View()), EInvalidGraphic);
     EXPECT_EQ(P.F->imgView->Picture().Width(), 41);
 }

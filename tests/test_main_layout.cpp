@@ -171,8 +171,8 @@ void AddRecords(TfrmMain& F, std::initializer_list<Int64> Sizes)
         auto* Rec = new TThumbData;
         Rec->Name = "x.jpg";
         Rec->Size = static_cast<std::int32_t>(Size);
-        F.Items->push_back(Rec);
-        F.viewMain->Items->Add(static_cast<Int64>(F.Items->size()) - 1);
+        F.Catalogue.Items.emplace_back(Rec);
+        F.viewMain->Items->Add(static_cast<Int64>(F.Catalogue.Items.size()) - 1);
     }
 }
 } // namespace
@@ -219,8 +219,8 @@ TEST(ThumbSize, SetsTheCellsTheStarStripAndTheCellBitmap)
             EXPECT_EQ(F.viewMain->CellWidth(), C.W) << C.Size;
             EXPECT_EQ(F.viewMain->CellHeight(), C.H) << C.Size;
             EXPECT_EQ(F.StarX, C.StarX) << C.Size;
-            EXPECT_EQ(F.CellBmp->Width(), C.W);
-            EXPECT_EQ(F.CellBmp->Height(), C.H);
+            EXPECT_EQ(F.Painter.CellBmp.Width(), C.W);
+            EXPECT_EQ(F.Painter.CellBmp.Height(), C.H);
         }
     }
     // The slider drives it; "Rating" changes no size.

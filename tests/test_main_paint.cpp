@@ -2,12 +2,12 @@
 // blend, the wash by state, the stars and the name strip.
 #include <gtest/gtest.h>
 
-#include "app/mainPixels.h"
+#include "app/Pixels.h"
 #include "support/MainWindow.h"
 #include "platform/System.h"
 
 namespace {
-struct TCellPainter : TMainWindow {
+struct TPaintWindow : TMainWindow {
     TBitmap Target;
 
     // A record whose decoded thumbnail at the current size is a uniform Grey of TW x TH
@@ -18,32 +18,32 @@ struct TCellPainter : TMainWindow {
         Rec->Name = Name;
         Rec->ThumbWidth = static_cast<std::uint16_t>(StoredW);
         Rec->ThumbHeight = static_cast<std::uint16_t>(StoredH);
-        Rec->Image = new TMemoryStream;
-        F->Items->push_back(Rec);
-        const int Idx = static_cast<int>(F->Items->size()) - 1;
+        Rec->Image.reset(new TMemoryStream);
+        F->Catalogue.Items.emplace_back(Rec);
+        const int Idx = static_cast<int>(F->Catalogue.Items.size()) - 1;
         auto* Entry = new TThumbCacheItem;
         Entry->ItemIndex = Idx;
         Entry->ThumbSize = F->CurThumbSize;
         Entry->LastUsed = Now();
-        Entry->Bitmap = new TBitmap;
+        Entry->Bitmap.reset(new TBitmap);
         Entry->Bitmap->SetSize(TW, TH);
         Entry->Bitmap->Canvas().Brush.Color = RGB(Grey, Grey, Grey);
         Entry->Bitmap->Canvas().FillRect(Rect(0, 0, TW, TH));
         Entry->ByteSize = TW * TH * 3;
-        F->ThumbCache->push_back(Entry);
-        F->CacheSize += Entry->ByteSize;
+        F->Cache.ThumbCache.emplace_back(Entry);
+        F->Cache.CacheSize += Entry->ByteSize;
         return Idx;
     }
     // Paints record Idx into a cell-sized target whose background is the uniform Grey.
     void Paint(int Idx, TsvItemState State, int Grey = 100)
     {
-        Target.SetSize(F->CellBmp->Width(), F->CellBmp->Height());
+        Target.SetSize(F->Painter.CellBmp.Width(), F->Painter.CellBmp.Height());
         Target.Canvas().Brush.Color = RGB(Grey, Grey, Grey);
         Target.Canvas().FillRect(Rect(0, 0, Target.Width(), Target.Height()));
         F->viewMainCellPaint(F->viewMain, &Target.Canvas(), Rect(0, 0, Target.Width(), Target.Height()), 0, Idx, State);
     }
     TColor Px(int X, int Y) { return Target.Canvas().Pixel(X, Y); }
-    TColor Frame(bool Selected) const { return F->CellBrdColor[F->viewMain->Focused()][Selected]; }
+    TColor Frame(bool Selected) const { return F->Painter.CellBrdColor[F->viewMain->Focused()][Selected]; }
     // The middle pixel of star image Index.
     TColor StarMiddle(int Index)
     {
@@ -60,7 +60,7 @@ constexpr TColor Grey(int V) { return RGB(V, V, V); }
 
 TEST(CellPaint, AWideThumbnailAtFullSizeSitsThirtyPixelsAboveTheBottom)
 {
-    TCellPainter P;
+    TPaintWindow P;
     P.F->SetThumbSize(255);
     const int Idx = P.AddRecord(255, 191, 255, 191, 200);
     P.Paint(Idx, svNormal);
@@ -80,7 +80,7 @@ TEST(CellPaint, AWideThumbnailAtFullSizeSitsThirtyPixelsAboveTheBottom)
 
 TEST(CellPaint, ATallThumbnailIsFittedAndCentred)
 {
-    TCellPainter P;
+    TPaintWindow P;
     P.F->SetThumbSize(127);
     const int Idx = P.AddRecord(191, 255, 95, 127, 200);
     P.Paint(Idx, svNormal);
@@ -97,7 +97,7 @@ TEST(CellPaint, TheNormalStateBlendsAtJustUnderOneHalf)
     const struct {
         int S, D, Result;
     } Cases[] = {{255, 0, 126}, {0, 255, 128}, {77, 77, 77}, {200, 100, 149}};
-    TCellPainter P;
+    TPaintWindow P;
     P.F->SetThumbSize(100);
     for (const auto& C : Cases) {
         const int Idx = P.AddRecord(100, 100, 100, 100, C.S);
@@ -111,7 +111,7 @@ TEST(CellPaint, TheNormalStateBlendsAtJustUnderOneHalf)
 
 TEST(CellPaint, ACachedThumbnailLargerThanTheCellIsCutAtItsEdges)
 {
-    TCellPainter P;
+    TPaintWindow P;
     P.F->SetThumbSize(100);
     // Fitted as 100 x 100 at (10, 10) of a 120 x 140 cell, the cached bitmap 300 x 300.
     const int Idx = P.AddRecord(100, 100, 300, 300, 200);
@@ -126,7 +126,7 @@ TEST(CellPaint, ACachedThumbnailLargerThanTheCellIsCutAtItsEdges)
 
 TEST(CellPaint, TheWashAndTheFrameFollowTheStateTheViewPasses)
 {
-    TCellPainter P;
+    TPaintWindow P;
     P.F->SetThumbSize(100);
     const int Idx = P.AddRecord(50, 50, 50, 50, 200);
     P.View()->Selection->Add(Idx);
@@ -141,11 +141,11 @@ TEST(CellPaint, TheWashAndTheFrameFollowTheStateTheViewPasses)
     const bool Focused = P.View()->Focused();
     // The view reports a hot cell as hot even when it is selected.
     P.Paint(Idx, svHot);
-    EXPECT_EQ(P.Px(P.Target.Width() - 3, 40), Washed(P.F->cGHotStart, P.F->cGHotEnd));
+    EXPECT_EQ(P.Px(P.Target.Width() - 3, 40), Washed(P.F->Painter.cGHotStart, P.F->Painter.cGHotEnd));
     EXPECT_EQ(P.Px(33, 58), P.Frame(false));
     P.Paint(Idx, svSelected);
     EXPECT_EQ(P.Px(P.Target.Width() - 3, 40),
-              Focused ? Washed(P.F->cGSelectedStart, P.F->cGSelectedEnd) : Washed(P.F->cGDisabledStart, P.F->cGDisabledEnd));
+              Focused ? Washed(P.F->Painter.cGSelectedStart, P.F->Painter.cGSelectedEnd) : Washed(P.F->Painter.cGDisabledStart, P.F->Painter.cGDisabledEnd));
     EXPECT_EQ(P.Px(33, 58), P.Frame(true));
     P.Paint(Idx, svNormal);
     EXPECT_EQ(P.Px(P.Target.Width() - 3, 40), Grey(100));
@@ -153,7 +153,7 @@ TEST(CellPaint, TheWashAndTheFrameFollowTheStateTheViewPasses)
 
 TEST(CellPaint, FiveStarsShowTheRatingOrTheHoveredStar)
 {
-    TCellPainter P;
+    TPaintWindow P;
     P.F->SetThumbSize(100);
     P.F->chkRating->SetChecked(true);
     const int Idx = P.AddRecord(50, 50, 50, 50, 200);
@@ -177,7 +177,7 @@ TEST(CellPaint, FiveStarsShowTheRatingOrTheHoveredStar)
         {0x13, -1, svSelected, "GGG.."},
     };
     for (const auto& C : Cases) {
-        (*P.F->Items)[static_cast<size_t>(Idx)]->Rating = static_cast<std::uint8_t>(C.Rating);
+        P.F->Catalogue.Items[static_cast<size_t>(Idx)]->Rating = static_cast<std::uint8_t>(C.Rating);
         P.F->HotStar = C.HotStar;
         P.Paint(Idx, C.State);
         EXPECT_EQ(Stars(), C.Shown) << "rating " << C.Rating << ", hot star " << C.HotStar;
@@ -186,11 +186,11 @@ TEST(CellPaint, FiveStarsShowTheRatingOrTheHoveredStar)
 
 TEST(CellPaint, CellsNarrowerThanTheStarsShowNone)
 {
-    TCellPainter P;
+    TPaintWindow P;
     P.F->SetThumbSize(40);
     P.F->chkRating->SetChecked(true);
     const int Idx = P.AddRecord(40, 20, 40, 20, 200);
-    (*P.F->Items)[static_cast<size_t>(Idx)]->Rating = 5;
+    P.F->Catalogue.Items[static_cast<size_t>(Idx)]->Rating = 5;
     P.Paint(Idx, svNormal);
     ASSERT_EQ(P.Target.Width(), 60);
     for (int Y = 60; Y < 80; ++Y)
@@ -200,7 +200,7 @@ TEST(CellPaint, CellsNarrowerThanTheStarsShowNone)
 
 TEST(CellPaint, TheNameStripAndTheCheckBox)
 {
-    TCellPainter P;
+    TPaintWindow P;
     P.F->SetThumbSize(100);
     const int Idx = P.AddRecord(50, 50, 50, 50, 200, "holiday & friends.jpg");
     auto Changed = [&](TRect R) {
@@ -212,10 +212,10 @@ TEST(CellPaint, TheNameStripAndTheCheckBox)
     };
     P.Paint(Idx, svNormal);
     EXPECT_GT(Changed(Rect(0, 120, 120, 140)), 20);
-    const TRect Box = Rect(4, 4, 4 + P.F->CheckWidth, 4 + P.F->CheckHeight);
+    const TRect Box = Rect(4, 4, 4 + P.F->Painter.CheckWidth, 4 + P.F->Painter.CheckHeight);
     TBitmap Unchecked;
     Unchecked.Assign(P.Target);
-    (*P.F->Items)[static_cast<size_t>(Idx)]->Checked = true;
+    P.F->Catalogue.Items[static_cast<size_t>(Idx)]->Checked = true;
     P.Paint(Idx, svNormal);
     int Differ = 0;
     for (int Y = 0; Y < P.Target.Height(); ++Y)
@@ -229,12 +229,10 @@ TEST(CellPaint, TheNameStripAndTheCheckBox)
 
 TEST(CellPaint, ARecordWithoutAThumbnailStillGetsItsFrame)
 {
-    TCellPainter P;
+    TPaintWindow P;
     P.F->SetThumbSize(100);
     const int Idx = P.AddRecord(50, 40, 50, 40, 200);
-    TThumbData* Rec = (*P.F->Items)[static_cast<size_t>(Idx)];
-    delete Rec->Image;
-    Rec->Image = nullptr;
+    P.F->Catalogue[Idx].Image.reset();
     P.Paint(Idx, svNormal);
     // 50 x 40 in a 120 x 140 cell: X0 = 35, Y0 = 70.
     EXPECT_EQ(P.Px(33, 68), P.Frame(false));

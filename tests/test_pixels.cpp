@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/mainPixels.h"
+#include "app/Pixels.h"
 #include "platform/Exceptions.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main.h"
+#include "platform/SysUtils.h"
 #include "dialogs/formStat.h"
 #include "support/JpegFixtures.h"
 
@@ -39,14 +40,14 @@ struct MainWindow {
         R->Size = Size;
         R->ThumbWidth = static_cast<std::uint16_t>(W);
         R->ThumbHeight = static_cast<std::uint16_t>(H);
-        R->Image = new TMemoryStream;
+        R->Image.reset(new TMemoryStream);
         TJpegFixture Fixture;
         Fixture.Width = W;
         Fixture.Height = H;
         const TBytes Jpeg = MakeJpeg(Fixture);
         R->Image->WriteBuffer(Jpeg.data(), static_cast<long>(Jpeg.size()));
-        F->Items->push_back(R);
-        F->viewMain->Items->Add(static_cast<Int64>(F->Items->size() - 1));
+        F->Catalogue.Items.emplace_back(R);
+        F->viewMain->Items->Add(static_cast<Int64>(F->Catalogue.Items.size() - 1));
         return static_cast<Int64>(Jpeg.size());
     }
     void ShowFocused()
@@ -76,7 +77,7 @@ TEST(StatisticsKey, F8OpensTheDialogOnceAndEveryCloseReturnsToTheView)
         SCOPED_TRACE(K.What);
         MainWindow M;
         const Int64 Thumbs = M.AddPicture("a.jpg", 5000) + M.AddPicture("b.jpg", 9000, 20, 50);
-        M.F->Paths->push_back("/photos/");
+        M.F->Catalogue.Paths.push_back("/photos/");
         M.ShowFocused();
         int Opened = 0;
         QTimer::singleShot(0, [&] {

@@ -1,4 +1,4 @@
-// The header probe, the box fit, thumbnail creation and the decoded-thumbnail cache.
+// The header probe, the box fit and thumbnail creation.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,8 +12,8 @@
 #include <unistd.h>
 
 #include "app/main.h"
-#include "app/mainPixels.h"
-#include "app/mainThumbnail.h"
+#include "app/Pixels.h"
+#include "app/Thumbnail.h"
 #include "platform/Exceptions.h"
 #include "platform/JPEGImage.h"
 #include "platform/System.h"
@@ -56,28 +56,6 @@ protected:
         const std::string Path = Dir.File(Name);
         WriteFile(Path, Data);
         return Path;
-    }
-
-    // Appends a catalogue record whose stored thumbnail is a W x H JPEG.
-    int AddRecord(int W, int H)
-    {
-        TBytes Data = MakeJpeg(Picture(W, H));
-        auto* R = new TThumbData;
-        R->Name = "r" + std::to_string(F->Items->size()) + ".jpg";
-        R->ThumbWidth = static_cast<std::uint16_t>(W);
-        R->ThumbHeight = static_cast<std::uint16_t>(H);
-        R->Image = new TMemoryStream;
-        R->Image->WriteBuffer(Data.data(), static_cast<long>(Data.size()));
-        F->Items->push_back(R);
-        return static_cast<int>(F->Items->size()) - 1;
-    }
-
-    std::vector<int> CachedIndices() const
-    {
-        std::vector<int> R;
-        for (const TThumbCacheItem* E : *F->ThumbCache)
-            R.push_back(E->ItemIndex);
-        return R;
     }
 
     TFormPtr<TfrmMain> F;
@@ -305,122 +283,4 @@ TEST_F(Window, ThumbImageRaisesErrorsInThePixelData)
     const std::string Path = Write("scans.jpg", Data);
     EXPECT_THROW(F->ThumbImage(Path), EJPEG);
     EXPECT_TRUE(Messages.empty());
-}
-
-// ---- The decoded-thumbnail cache ------------------------------------------------------------
-
-TEST_F(Window, CacheHitNeitherDecodesNorResamples)
-{
-    const int I = AddRecord(255, 191);
-    F->CurThumbSize = 100;
-    TBitmap* First = F->GetCachedThumb(I);
-    ASSERT_NE(First, nullptr);
-    EXPECT_EQ(First->Width(), 100);
-    EXPECT_EQ(First->Height(), 74);
-    // Spoil the stored stream: a second lookup that decoded again would fail.
-    (*F->Items)[0]->Image->SetSize(10);
-    Clock += 1;
-    TBitmap* Second = F->GetCachedThumb(I);
-    EXPECT_EQ(Second, First);
-    ASSERT_EQ(F->ThumbCache->size(), 1u);
-    EXPECT_EQ((*F->ThumbCache)[0]->LastUsed, Clock);
-    EXPECT_EQ(F->CacheSize, 100 * 74 * 3);
-}
-
-TEST_F(Window, CacheResamplesWithSharpeningOrUsesTheDecodedThumbnail)
-{
-    const int I = AddRecord(255, 191);
-    TJPEGImage Jpeg;
-    (*F->Items)[0]->Image->SetPosition(0);
-    Jpeg.LoadFromStream(*(*F->Items)[0]->Image);
-    TBitmap Decoded;
-    Jpeg.DecodeTo(Decoded);
-
-    F->CurThumbSize = 255;
-    TBitmap* Full = F->GetCachedThumb(I);
-    ASSERT_NE(Full, nullptr);
-    EXPECT_TRUE(SamePixels(*Full, Decoded));
-
-    // A new size replaces the entry and its bytes.
-    F->CurThumbSize = 120;
-    TBitmap* Small = F->GetCachedThumb(I);
-    ASSERT_NE(Small, nullptr);
-    TBitmap Expected;
-    Expected.SetSize(120, 89);
-    BiResample(Decoded, Expected, true);
-    EXPECT_TRUE(SamePixels(*Small, Expected));
-    ASSERT_EQ(F->ThumbCache->size(), 1u);
-    EXPECT_EQ((*F->ThumbCache)[0]->ThumbSize, 120);
-    EXPECT_EQ(F->CacheSize, 120 * 89 * 3);
-}
-
-TEST_F(Window, CacheCopiesThumbnailsThatWouldFitBelowThreePixels)
-{
-    const int I = AddRecord(255, 8);
-    F->CurThumbSize = 31;
-    TBitmap* B = F->GetCachedThumb(I);
-    ASSERT_NE(B, nullptr);
-    EXPECT_EQ(B->Width(), 255);
-    EXPECT_EQ(B->Height(), 8);
-    EXPECT_EQ((*F->ThumbCache)[0]->ByteSize, 6120);
-}
-
-TEST_F(Window, RecordWithoutStoredThumbnailGivesNone)
-{
-    auto* R = new TThumbData;
-    F->Items->push_back(R);
-    F->CurThumbSize = 100;
-    EXPECT_EQ(F->GetCachedThumb(0), nullptr);
-    EXPECT_TRUE(F->ThumbCache->empty());
-}
-
-TEST_F(Window, TrimmingDropsTheLeastRecentlyUsedButNeverTheEntryBeingReturned)
-{
-    struct Case {
-        const char* Name;
-        std::function<double(int)> TimeOfEntry; // clock when entry i is built
-        double TimeOfLast;                       // clock when the 19th is built
-        int Dropped;                             // index of the entry that goes
-    };
-    const Case Cases[] = {
-        {"rising times", [](int i) { return 45000.0 + i; }, 45100.0, 0},
-        {"equal times: the later entry goes", [](int) { return 45000.0; }, 45000.0, 17},
-        {"clock set back", [](int i) { return 45000.0 + i; }, 44000.0, 0},
-        {"clock set back, equal times", [](int) { return 45000.0; }, 44000.0, 17},
-    };
-    for (const Case& C : Cases) {
-        SCOPED_TRACE(C.Name);
-        TearDown();
-        SetUp();
-        F->MaxCacheSize = 3538944;
-        F->CurThumbSize = 255;
-        for (int i = 0; i < 19; ++i)
-            AddRecord(255, 255);
-        for (int i = 0; i < 18; ++i) {
-            Clock = C.TimeOfEntry(i);
-            ASSERT_NE(F->GetCachedThumb(i), nullptr);
-        }
-        EXPECT_EQ(F->CacheSize, 18 * 195075);
-        Clock = C.TimeOfLast;
-        TBitmap* Last = F->GetCachedThumb(18);
-        ASSERT_NE(Last, nullptr);
-        EXPECT_EQ(F->CacheSize, 18 * 195075);
-        const std::vector<int> Indices = CachedIndices();
-        ASSERT_EQ(Indices.size(), 18u);
-        EXPECT_EQ(Indices.back(), 18);
-        EXPECT_EQ(std::find(Indices.begin(), Indices.end(), C.Dropped), Indices.end());
-        EXPECT_EQ(F->ThumbCache->back()->Bitmap, Last);
-    }
-}
-
-TEST_F(Window, OneEntryOverTheBudgetStays)
-{
-    const int I = AddRecord(255, 255);
-    F->MaxCacheSize = 1000;
-    F->CurThumbSize = 255;
-    EXPECT_NE(F->GetCachedThumb(I), nullptr);
-    EXPECT_EQ(F->ThumbCache->size(), 1u);
-    EXPECT_EQ(F->CacheSize, 195075);
-    EXPECT_EQ(F->FindOldestThumb(0), -1);
-    EXPECT_EQ(F->FindOldestThumb(), 0);
 }

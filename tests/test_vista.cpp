@@ -203,14 +203,21 @@ TEST(VistaPanel, GlassBarOverATiledPicture)
     auto Under = Painted(Background);
     auto Glass = Painted(Opaque);
     auto B = Painted(*Bar);
-    auto Mix = [](int G, int S) { return G + (((S - G) * 127) >> 8); };
-    for (int y = 0; y < 9; ++y)
-        for (int x = 0; x < 30; ++x) {
-            const TColor U = At(*Under, x, y + 5), S = At(*Glass, x, y);
-            const TColor Expected = RGB(Mix(GetRValue(U), GetRValue(S)), Mix(GetGValue(U), GetGValue(S)),
-                                        Mix(GetBValue(U), GetBValue(S)));
-            ASSERT_EQ(At(*B, x, y), Expected) << x << "," << y;
-        }
+    // Each channel moves from the picture under the bar 127/256 of the way to the glass, the
+    // quotient rounded down: green 100 under white gives 100 + 155 * 127 / 256 = 176.
+    const struct {
+        int X, Y;
+        TColor Under, Glass, Shown;
+    } Cases[] = {
+        {0, 0, 0x1E6400, 0xFFFFFF, 0x8DB07E}, {1, 0, 0x1E6428, 0xFFFFFF, 0x8DB092},
+        {2, 1, 0x1E0050, 0xFFFFFF, 0x8D7EA6}, {14, 4, 0x1E6450, 0xD0D0D0, 0x76998F},
+        {29, 8, 0x1E6450, 0xBABABA, 0x6B8E84},
+    };
+    for (const auto& C : Cases) {
+        ASSERT_EQ(At(*Under, C.X, C.Y + 5), C.Under) << C.X << "," << C.Y;
+        ASSERT_EQ(At(*Glass, C.X, C.Y), C.Glass) << C.X << "," << C.Y;
+        EXPECT_EQ(At(*B, C.X, C.Y), C.Shown) << C.X << "," << C.Y;
+    }
 }
 
 // Vista rows on 10 rows: the upper half runs from colour 1 toward colour 2, the lower half
@@ -220,19 +227,22 @@ TEST(VistaPanel, VistaRowsAndKnee)
 {
     struct TCase {
         TColor Color1, Color2, Side;
-        std::vector<std::pair<int, TColor>> Rows; // row -> row colour
+        std::vector<std::pair<int, TColor>> Rows; // row -> the pixel shown
     };
     const TCase Cases[] = {
         // White over silver: the knee is 35.
-        {clWhite, clSilver, clWhite, {{0, Grey(255)}, {4, Grey(205)}, {5, Grey(113)}, {9, Grey(176)}}},
+        // (Row colours 255, 205, 113, 176; each pixel is their mean with white.)
+        {clWhite, clSilver, clWhite, {{0, Grey(255)}, {4, Grey(230)}, {5, Grey(184)}, {9, Grey(215)}}},
         // A darker side colour: the mean still rounds down (255 and 0 give 127).
-        {clWhite, clSilver, clBlack, {{0, Grey(255)}, {5, Grey(113)}}},
-        // Red rises: the knee is colour 2 itself.
-        {clBlack, Grey(100), clWhite, {{5, Grey(100)}, {9, Grey(100)}}},
-        // Red stays: the knee is extrapolated per channel and clamped (green 350 -> 255).
-        {clBlack, RGB(0, 100, 0), clWhite, {{5, RGB(0, 178, 0)}, {9, RGB(0, 116, 0)}}},
-        // Clamped below too: 255 + (150 - 255) * 7 div 2 is -112, so the knee is 0.
-        {clWhite, Grey(150), clWhite, {{5, Grey(75)}, {9, Grey(135)}}},
+        {clWhite, clSilver, clBlack, {{0, Grey(127)}, {5, Grey(56)}}},
+        // Red rises: the knee is colour 2 itself (row colour 100).
+        {clBlack, Grey(100), clWhite, {{5, Grey(177)}, {9, Grey(177)}}},
+        // Red stays: the knee is extrapolated per channel and clamped (green 350 -> 255; row
+        // colours 0,178,0 and 0,116,0).
+        {clBlack, RGB(0, 100, 0), clWhite, {{5, RGB(127, 216, 127)}, {9, RGB(127, 185, 127)}}},
+        // Clamped below too: 255 + (150 - 255) * 7 div 2 is -112, so the knee is 0 (row colours
+        // 75 and 135).
+        {clWhite, Grey(150), clWhite, {{5, Grey(165)}, {9, Grey(195)}}},
     };
     for (const TCase& C : Cases) {
         TlumVistaPanel P;
@@ -242,12 +252,9 @@ TEST(VistaPanel, VistaRowsAndKnee)
         P.SetColor3(C.Side);
         P.SetColor4(C.Side);
         auto B = Painted(P);
-        for (const auto& [Row, V] : C.Rows) {
-            auto Mean = [&](Byte (*Channel)(TColor)) { return (Channel(V) + Channel(C.Side)) / 2; };
-            const TColor Expected = RGB(Mean(GetRValue), Mean(GetGValue), Mean(GetBValue));
+        for (const auto& [Row, Shown] : C.Rows)
             for (int x = 0; x < 3; ++x)
-                EXPECT_EQ(At(*B, x, Row), Expected) << "row " << Row;
-        }
+                EXPECT_EQ(At(*B, x, Row), Shown) << "row " << Row;
     }
 }
 

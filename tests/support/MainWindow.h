@@ -84,7 +84,7 @@ struct TMainWindow {
     std::vector<std::string> Names() const
     {
         std::vector<std::string> R;
-        for (const TThumbData* Rec : *F->Items)
+        for (const auto& Rec : F->Catalogue.Items)
             R.push_back(Rec->Name);
         return R;
     }

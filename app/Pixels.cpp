@@ -1,4 +1,4 @@
-#include "app/mainPixels.h"
+#include "app/Pixels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,10 +9,7 @@
 namespace {
 
 // Signed byte distance from one row to the next; a one-row bitmap has no next row.
-std::ptrdiff_t RowDistance(const TBitmap& B)
-{
-    return B.Height() > 1 ? B.ScanLine(1) - B.ScanLine(0) : 0;
-}
+std::ptrdiff_t RowDistance(const TBitmap& B) { return B.Height() > 1 ? B.ScanLine(1) - B.ScanLine(0) : 0; }
 
 // Where each of the D destination boxes starts in a run of S source pixels, and how many
 // pixels it covers. Reducing, the box sizes come from the scale held as a 32-bit float, so

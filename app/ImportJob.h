@@ -8,22 +8,20 @@
 #include <memory>
 #include <string>
 
-#include "app/mainThumbnail.h"
+#include "app/Catalogue.h" // MaxCatalogueFileSize
+#include "app/Thumbnail.h"
 #include "platform/FileSystem.h"
 #include "platform/JPEGImage.h"
 #include "platform/Streams.h"
 
-// The largest file a record's Size holds (a signed 32-bit byte count).
-constexpr Int64 MaxCatalogueFileSize = std::numeric_limits<std::int32_t>::max();
-
 // One file's outcome, replayed by the import loop when it reaches the file.
 struct TThumbJob {
-    bool Found = false;   // a regular file; Rec holds its size and time
+    bool Found = false; // a regular file; Rec holds its size and time
     TSearchRec Rec;
     // What the header probe left, for the window's PicWidth and PicHeight; not Done when the
     // thumbnail was not attempted (a file too large for the record).
     TJpegProbe Probe;
-    bool LoadFailed = false; // the loop shows the message
+    bool LoadFailed = false;               // the loop shows the message
     std::unique_ptr<TMemoryStream> Stream; // the thumbnail as a JPEG file, when one was made
     int ThumbWidth = 0;
     int ThumbHeight = 0;

@@ -1,6 +1,6 @@
 // The four star images: a five-pointed star filled or drawn as an outline, with a mask that
 // lets the cell show around it.
-#include "app/mainStars.h"
+#include "app/Stars.h"
 
 #include <QImage>
 #include <QPainter>
@@ -28,7 +28,7 @@ QPolygonF StarShape()
 void DrawStar(QImage& Image, QImage& Mask, QColor Fill, QColor Line, bool Filled)
 {
     const QPolygonF Star = StarShape();
-    for (QImage* Target : {&Image, &Mask}) {
+    for (QImage* Target : { &Image, &Mask }) {
         Target->fill(Qt::white);
         QPainter P(Target);
         P.setRenderHint(QPainter::Antialiasing, false);

@@ -1,4 +1,4 @@
-#include "app/mainImportJob.h"
+#include "app/ImportJob.h"
 
 void MakeThumbJob(const std::string& FileName, const TThumbBox& Box, TJPEGImage& Decoder, TJPEGImage& Encoder,
                   TThumbJob& Job)

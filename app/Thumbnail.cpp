@@ -1,15 +1,12 @@
-// Thumbnail creation: the header probe, the box fit, and ThumbImage.
-#include "app/mainThumbnail.h"
+#include "app/Thumbnail.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 
-#include "app/main.h"
-#include "app/mainPixels.h"
+#include "app/Pixels.h"
 #include "platform/Exceptions.h"
 #include "platform/ExifOrientation.h"
-#include "platform/Forms.h"
 
 Word ReadWordBE(TStream& Stream)
 {
@@ -76,9 +73,9 @@ void GetJpegSize(const std::string& FileName, int& Width, int& Height)
 TBoxSize FitSize(int W, int H, int MaxW, int MaxH)
 {
     if (W < MaxW && H < MaxH)
-        return {W, H};
+        return { W, H };
     if (W == 0 || H == 0)
-        return {0, 0};
+        return { 0, 0 };
     // A 32-bit product (wrapping, never reached by picture sizes), then the quotient in floating
     // point, truncated.
     auto Scaled = [](int A, int B, int C) {
@@ -122,10 +119,7 @@ TJPEGScale DecodeScaleFor(int W, int H, int MaxW, int MaxH)
     return jsFullSize;
 }
 
-std::string LoadFailureText(const std::string& FileName)
-{
-    return "An error occured when dealing with: " + FileName;
-}
+std::string LoadFailureText(const std::string& FileName) { return "An error occured when dealing with: " + FileName; }
 
 void ApplyProbe(const TJpegProbe& Probe, int& PicWidth, int& PicHeight)
 {
@@ -185,23 +179,5 @@ TBitmap* MakeThumbImage(TJPEGImage& Decoder, const std::string& Filename, const 
     // A camera photo is stored as the sensor saw it; the thumbnail is made upright, so the
     // stored stream and its size are. Without the tag (or with a broken block) nothing changes.
     ApplyExifOrientation(*Thumb, ExifOrientationOfFile(Filename));
-    return Thumb.release();
-}
-
-TBitmap* TfrmMain::ThumbImage(const std::string& Filename)
-{
-    TJpegProbe Probe;
-    bool LoadFailed = false;
-    std::unique_ptr<TBitmap> Thumb;
-    try {
-        Thumb.reset(MakeThumbImage(*JpegImage, Filename, {MaxThumbW, MaxThumbH, ThumbSizeW, ThumbSizeH}, Probe, LoadFailed));
-    } catch (...) {
-        // The probe's size stays, also when the pixel data ends the import.
-        ApplyProbe(Probe, PicWidth, PicHeight);
-        throw;
-    }
-    ApplyProbe(Probe, PicWidth, PicHeight);
-    if (LoadFailed)
-        ShowMessage(LoadFailureText(Filename));
     return Thumb.release();
 }

@@ -50,6 +50,7 @@ public:
     TProgressBar* proMain = nullptr;
     TLabel* labInfo = nullptr;
     TTrackBar* tbSize = nullptr;
+    TButton* btnCancel = nullptr; // stops a running import; shown only then
     TlumView* viewMain = nullptr;
     TEdit* editView = nullptr;
     TSplitter* splView = nullptr;
@@ -134,6 +135,12 @@ public:
     // A press may toggle the check box of the cell the view's hit test meets next.
     bool CheckPending = false;
 
+protected:
+    // The keys the window takes before the focused control: Ctrl+A while the view has the
+    // focus (also as the first key, which the view itself would only spend on focusing a
+    // cell), and F9, which folds the preview pane away and back.
+    void PreviewKey(Word& Key, TShiftState Shift, TWinControl* Focused) override;
+
 private:
     // Tells a running import when the window goes.
     TImportWatch ImportWatch;
@@ -147,6 +154,8 @@ private:
     // replayed into the catalogue and the view.
     void BeginImport();
     void EndImport(bool Suspended);
-    void ReplayJob(const std::string& FileName, TThumbJob& Job, const TImportRun& Run);
+    void ReplayJob(const std::string& FileName, TThumbJob& Job, TImportRun& Run);
+    // After the import: the files that failed once the person had asked to see no more boxes.
+    void ShowMoreFailures(const TImportRun& Run);
     void ShowProgress(std::size_t Done, float Step);
 };

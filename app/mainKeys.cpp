@@ -1,14 +1,25 @@
-// The keys of the main view that reach the window: Ctrl+A selects every cell and leaves the
-// focused cell where it is; F8 opens the statistics.
+// The keys of the main window: Ctrl+A selects every cell and leaves the focused cell where it
+// is; F8 opens the statistics; F9 folds the preview pane away and back.
 #include <unordered_set>
 
 #include "app/main.h"
 #include "controls/lumView.h"
 
-void TfrmMain::viewMainKeyDown(TObject*, Word& Key, TShiftState Shift)
+void TfrmMain::PreviewKey(Word& Key, TShiftState Shift, TWinControl* Focused)
 {
-    if (SelectAllKey(Key, Shift))
+    // Ahead of the view: its first key with a modifier would be used up doing nothing.
+    if (Focused == viewMain && SelectAllKey(Key, Shift))
         return;
+    if (Key == VK_F9 && Shift.Empty()) {
+        Key = 0;
+        splView->SetFolded(!splView->Folded());
+        return;
+    }
+    TForm::PreviewKey(Key, Shift, Focused);
+}
+
+void TfrmMain::viewMainKeyDown(TObject*, Word& Key, TShiftState)
+{
     if (Key == VK_F8)
         ShowStatistics();
 }

@@ -251,11 +251,7 @@ void TForm::closeEvent(QCloseEvent* E)
 {
     if (!isEnabled()) {
         E->ignore();
-        if (!closeKept_) {
-            closeKept_ = true;
-            if (OnCloseKept)
-                OnCloseKept(this);
-        }
+        closeKept_ = true;
         return;
     }
     closeKept_ = false;

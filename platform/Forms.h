@@ -39,10 +39,9 @@ public:
     // Kept while the form is disabled (see closeEvent).
     void Close() { close(); }
     // A close asked for while the form is disabled (a long task runs with its window disabled
-    // and pumps messages) is kept, not carried out: OnCloseKept tells the task at once, and the
-    // form closes as soon as it is enabled again.
+    // and pumps messages) is kept, not carried out: the task can see it here and end early, and
+    // the form closes as soon as it is enabled again.
     bool CloseKept() const { return closeKept_; }
-    TNotifyEvent OnCloseKept;
     // Shows the form modally and returns its ModalResult once a non-zero result ends the loop;
     // closing the form ends it with mrCancel. A form freed while it is shown ends the loop with
     // the result it had (mrCancel for none). The window that was active before is activated

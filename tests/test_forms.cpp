@@ -1,6 +1,11 @@
 // Forms: the modal loop and its result, the dialog border, the position over the main window
 // and refusing to close while disabled.
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QPointer>
@@ -178,16 +183,13 @@ TEST(Forms, TheFirstFormMadeWithCreateFormIsTheMainForm)
 TEST(Forms, ADisabledFormKeepsACloseRequestAndClosesOnceEnabled)
 {
     TForm F;
-    int Told = 0;
-    F.OnCloseKept = [&](TObject*) { ++Told; };
     F.show();
     F.SetEnabled(false);
     F.windowHandle()->close();
     F.windowHandle()->close();
-    // Still open while disabled; the task that disabled it learns of the request once.
+    // Still open while disabled; the task that disabled it can see the request.
     EXPECT_TRUE(F.isVisible());
     EXPECT_TRUE(F.CloseKept());
-    EXPECT_EQ(Told, 1);
     QCoreApplication::processEvents();
     EXPECT_TRUE(F.isVisible());
     // Enabled again, it closes once the handler that enabled it has returned.
@@ -230,4 +232,39 @@ TEST(Forms, AFormCentredOnTheScreenFitsWhollyOnIt)
         EXPECT_TRUE(Fits(F.width(), C.ShrinkW ? W : C.Client.width(), C.ShrinkW)) << C.Client.width() << " " << F.width();
         EXPECT_TRUE(Fits(F.height(), C.ShrinkH ? H : C.Client.height(), C.ShrinkH)) << C.Client.width() << " " << F.height();
     }
+}
+
+TEST(MessageBoxes, TheCheckBoxAnswerAndTheListThatScrolls)
+{
+    // The real boxes, answered from inside their modal loops.
+    for (const bool Tick : {true, false}) {
+        QTimer::singleShot(0, [Tick] {
+            auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(Box, nullptr);
+            ASSERT_NE(Box->checkBox(), nullptr);
+            EXPECT_EQ(Box->checkBox()->text(), "Do not show again");
+            EXPECT_FALSE(Box->checkBox()->isChecked());
+            Box->checkBox()->setChecked(Tick);
+            Box->button(QMessageBox::Ok)->click();
+        });
+        EXPECT_EQ(ShowMessageWithCheckBox("It failed", "Do not show again"), Tick);
+    }
+    std::vector<std::string> Lines;
+    for (int I = 0; I < 100; ++I)
+        Lines.push_back("/pictures/file" + std::to_string(I) + ".jpg");
+    bool Seen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* Box = QApplication::activeModalWidget();
+        ASSERT_NE(Box, nullptr);
+        auto* List = Box->findChild<QPlainTextEdit*>();
+        ASSERT_NE(List, nullptr);
+        EXPECT_EQ(List->blockCount(), 100);
+        EXPECT_EQ(List->toPlainText().split('\n').first(), "/pictures/file0.jpg");
+        EXPECT_GT(List->verticalScrollBar()->maximum(), 0);
+        EXPECT_NE(Box->findChild<QLabel*>()->text().indexOf("100 more"), -1);
+        Seen = true;
+        Box->findChild<QPushButton*>()->click();
+    });
+    ShowMessageList("100 more files could not be loaded:", Lines);
+    EXPECT_TRUE(Seen);
 }

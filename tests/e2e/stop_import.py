@@ -55,6 +55,14 @@ def region_differs(a, b, x, y, w, h):
 def body(s):
     pics = picture_folder(s.work)
     wm = subprocess.Popen(["openbox"], env=s.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # A window mapped while the manager is still starting may be left unmanaged.
+    for _ in range(100):
+        out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=s.env, capture_output=True, text=True).stdout
+        if "window id" in out:
+            break
+        time.sleep(0.1)
+    else:
+        raise Failed("the window manager did not start")
     try:
         session(s, pics)
     finally:
@@ -68,7 +76,11 @@ def session(s, pics):
     s.log = open(os.path.join(s.work, "program.log"), "w")
     s.xdo("mousemove", SCREEN_W // 2, SCREEN_H // 2)
     s.proc = subprocess.Popen(["taskset", "-c", "0", s.program], env=s.env, stdout=s.log, stderr=subprocess.STDOUT)
-    s.window = s.wait_window("^Thumbnails demo$")
+    try:
+        s.window = s.wait_window("^Thumbnails demo$")
+    except Failed as e:
+        names = subprocess.run(["sh", "-c", "for w in $(xdotool search --name .); do xdotool getwindowname $w; done"], env=s.env, capture_output=True, text=True).stdout
+        raise Failed(f"{e}:\n" + s.program_log() + names)
     time.sleep(1.0)
 
     s.step("the window opens on the screen, title bar and all, near its middle, at its design size")

@@ -74,6 +74,11 @@ TEST(Layout, TheControlsOfTheWindow)
     EXPECT_EQ(F.tbSize->Position(), 127);
     EXPECT_EQ(F.tbSize->Frequency(), 16);
     EXPECT_EQ(F.tbSize->TickMarks(), tmTopLeft);
+    // Between the status line and the slider, clear of both; shown only while an import runs.
+    EXPECT_EQ(F.btnCancel->ParentControl(), F.vpBottom);
+    EXPECT_EQ(F.btnCancel->BoundsRect(), Rect(498, 11, 573, 36));
+    EXPECT_EQ(F.btnCancel->Caption(), "Cancel");
+    EXPECT_FALSE(F.btnCancel->Visible());
 
     TlumView& V = *F.viewMain;
     EXPECT_EQ(V.BoundsRect(), Rect(0, 41, 337, 535));

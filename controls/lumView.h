@@ -218,6 +218,9 @@ public:
 
     // Selects all items, or inverts the selection; Selected becomes -1.
     void SelectAll(bool Inverted);
+    // Makes position Pos the focused cell, the only one selected and the anchor of Shift
+    // ranges, scrolled fully into view, and reports the selection; nothing outside Items.
+    void FocusCell(int Pos);
 
 protected:
     // --- Window and paint hooks ----------------------------------------------------------

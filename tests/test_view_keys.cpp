@@ -123,6 +123,33 @@ TEST(Keys, ShiftRangesGrowFromTheKeyboardAnchor)
     EXPECT_EQ(T.V->Selected(), 3);
 }
 
+// What the program does for a picture named on its command line: the cell far down a long
+// view becomes the focused and only selected one, fully in view, as an arrow key would leave it.
+TEST(FocusCell, FocusesSelectsAndScrollsLikeAKeyMove)
+{
+    TViewInput T(100);
+    T.Click(T.Cell(1));
+    T.Key(Qt::Key_Right, Qt::ShiftModifier);
+    T.Forget();
+    T.V->FocusCell(90); // row 22 of 25 in a client 300 high
+    EXPECT_EQ(T.V->Selected(), 90);
+    EXPECT_EQ(T.Sel(), std::vector<Int64>{190});
+    EXPECT_EQ(T.Selecting, std::vector<int>{1});
+    const TRect R = T.V->GetItemRect(-1, 90);
+    EXPECT_GE(R.Top - T.V->VertScrollPos(), 0);
+    EXPECT_LE(R.Bottom - T.V->VertScrollPos(), 300);
+    // The Shift anchor is there too: the range grows from 90.
+    T.Key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(T.Sel(), (std::vector<Int64>{190, 191}));
+
+    // A position outside Items changes nothing and tells nobody.
+    T.Forget();
+    T.V->FocusCell(100);
+    T.V->FocusCell(-1);
+    EXPECT_EQ(T.V->Selected(), 91);
+    EXPECT_TRUE(T.Selecting.empty());
+}
+
 struct TScrollKeyCase {
     const char* Name;
     int StartPos;

@@ -53,7 +53,8 @@ bool TImportStop::OnCancel(const QObject* Watched) const
 bool TImportStop::eventFilter(QObject* Watched, QEvent* E)
 {
     // Only input to the disabled window counts: a message box open over it takes its own keys.
-    if (!window_ || window_->isEnabled() || !Watched->isWidgetType() || static_cast<QWidget*>(Watched)->window() != window_)
+    if (!window_ || window_->isEnabled() || !Watched->isWidgetType() ||
+        static_cast<QWidget*>(Watched)->window() != window_)
         return false;
     switch (E->type()) {
     case QEvent::KeyPress:
@@ -74,7 +75,8 @@ bool TImportStop::eventFilter(QObject* Watched, QEvent* E)
         if (!pressed_ || !OnCancel(Watched))
             return false;
         if (push_)
-            push_->setDown(push_->rect().contains(push_->mapFromGlobal(static_cast<QMouseEvent*>(E)->globalPosition().toPoint())));
+            push_->setDown(
+                push_->rect().contains(push_->mapFromGlobal(static_cast<QMouseEvent*>(E)->globalPosition().toPoint())));
         return true;
     case QEvent::MouseButtonRelease: {
         if (!pressed_ || static_cast<QMouseEvent*>(E)->button() != Qt::LeftButton)

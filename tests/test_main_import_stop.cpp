@@ -71,8 +71,8 @@ TEST(ImportStop, EscapeOrCancelEndsTheImportAfterTheFileInHand)
 {
     constexpr int Files = 10;
     enum class TWay { Escape, Cancel };
-    for (const TWay Way : {TWay::Escape, TWay::Cancel}) {
-        for (const std::size_t At : {std::size_t{1}, std::size_t{5}, std::size_t{Files}}) {
+    for (const TWay Way : { TWay::Escape, TWay::Cancel }) {
+        for (const std::size_t At : { std::size_t{ 1 }, std::size_t{ 5 }, std::size_t{ Files } }) {
             TMainWindow M;
             M.F->ImportWorkers = 4;
             for (int I = 0; I < Files; ++I)
@@ -148,8 +148,8 @@ TEST(ImportStop, ACloseRequestDuringTheImportEndsItAndClosesTheWindow)
         Ticked.push_back(Text);
         return true;
     });
-    WriteFile(M.Dir.File("p0a.jpg"), TBytes{'n', 'o'});
-    WriteFile(M.Dir.File("p8a.jpg"), TBytes{'n', 'o'});
+    WriteFile(M.Dir.File("p0a.jpg"), TBytes{ 'n', 'o' });
+    WriteFile(M.Dir.File("p8a.jpg"), TBytes{ 'n', 'o' });
     TAtRecords Close(M, 3, [&] { M.F->windowHandle()->close(); });
     // The folders named after the first are not imported either.
     const std::string Folder = M.Dir.Path();
@@ -166,13 +166,13 @@ TEST(ImportStop, ACloseRequestDuringTheImportEndsItAndClosesTheWindow)
 
 TEST(ImportFailures, OnceTickedLaterFailuresAreListedInOneBoxAtTheEnd)
 {
-    for (const bool Tick : {true, false}) {
+    for (const bool Tick : { true, false }) {
         TMainWindow M;
         M.F->ImportWorkers = 4;
         std::vector<std::string> Bad;
         for (int I = 0; I < 30; ++I) {
             const std::string Name = M.Dir.File("bad" + std::string(I < 10 ? "0" : "") + std::to_string(I) + ".jpg");
-            WriteFile(Name, TBytes{'n', 'o', 't', ' ', 'a', ' ', 'j', 'p', 'e', 'g'});
+            WriteFile(Name, TBytes{ 'n', 'o', 't', ' ', 'a', ' ', 'j', 'p', 'e', 'g' });
             Bad.push_back(Name);
         }
         M.Jpeg("good.jpg");
@@ -185,12 +185,12 @@ TEST(ImportFailures, OnceTickedLaterFailuresAreListedInOneBoxAtTheEnd)
         M.AddThroughButton(M.Dir.Path());
         EXPECT_EQ(M.F->Catalogue.Items.size(), 1u) << Tick;
         if (Tick) {
-            ASSERT_EQ(Boxes, std::vector<std::string>{"An error occured when dealing with: " + Bad[0]});
-            EXPECT_EQ(Captions, std::vector<std::string>{"Do not show again during this import"});
+            ASSERT_EQ(Boxes, std::vector<std::string>{ "An error occured when dealing with: " + Bad[0] });
+            EXPECT_EQ(Captions, std::vector<std::string>{ "Do not show again during this import" });
             std::string Summary = "29 more files could not be loaded:";
             for (int I = 1; I < 30; ++I)
                 Summary += "\n" + Bad[static_cast<std::size_t>(I)];
-            EXPECT_EQ(M.Messages, std::vector<std::string>{Summary});
+            EXPECT_EQ(M.Messages, std::vector<std::string>{ Summary });
         } else {
             EXPECT_EQ(Boxes.size(), 30u);
             EXPECT_TRUE(M.Messages.empty());

@@ -40,18 +40,18 @@ TEST(SessionBus, ANamedBusStaysAndNoneIsEverLeftToBeLaunched)
     ASSERT_LT(Socket.size(), sizeof(A.sun_path));
     Socket.copy(A.sun_path, Socket.size());
     ASSERT_EQ(bind(Fd, reinterpret_cast<sockaddr*>(&A), sizeof(A)), 0);
-    WriteFile(WithFile.File("bus"), TBytes{'x'});
+    WriteFile(WithFile.File("bus"), TBytes{ 'x' });
 
     const struct {
         std::optional<std::string> Bus, Runtime;
         std::string Named;
     } Cases[] = {
-        {std::string("unix:path=/run/user/1000/bus"), WithoutBus.Path(), "unix:path=/run/user/1000/bus"},
-        {std::nullopt, WithBus.Path(), "unix:path=" + Socket},
-        {std::string(""), WithBus.Path(), "unix:path=" + Socket},
-        {std::nullopt, WithoutBus.Path(), "disabled:"},
-        {std::nullopt, WithFile.Path(), "disabled:"},
-        {std::nullopt, std::nullopt, "disabled:"},
+        { std::string("unix:path=/run/user/1000/bus"), WithoutBus.Path(), "unix:path=/run/user/1000/bus" },
+        { std::nullopt, WithBus.Path(), "unix:path=" + Socket },
+        { std::string(""), WithBus.Path(), "unix:path=" + Socket },
+        { std::nullopt, WithoutBus.Path(), "disabled:" },
+        { std::nullopt, WithFile.Path(), "disabled:" },
+        { std::nullopt, std::nullopt, "disabled:" },
     };
     for (const auto& C : Cases) {
         SetEnv("DBUS_SESSION_BUS_ADDRESS", C.Bus);

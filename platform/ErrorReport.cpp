@@ -4,19 +4,49 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QVBoxLayout>
 #include <QPointer>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
+
+#include "platform/Forms.h" // MainForm
 
 namespace {
 std::function<void(const std::string&, const std::string&)> messageBoxHandler;
 std::function<bool(const std::string&, const std::string&, const std::string&)> checkBoxHandler;
 std::optional<std::string> messageBoxTitle;
+
+// Shows Box until it is answered or freed. Over a window that is disabled (a long task runs
+// with it) the box need not block that window, which takes no input anyway; not blocked, the
+// window still hears a close request, which the toolkit drops for a window a modal box blocks.
+// A close that the window keeps (see TForm::CloseKept) closes the box too.
+void RunBox(QDialog* Box)
+{
+    const QPointer<const TForm> Owner = dynamic_cast<const TForm*>(Box->parentWidget());
+    if (!Owner || Owner->isEnabled()) {
+        Box->exec();
+        return;
+    }
+    QEventLoop Loop;
+    QObject::connect(Box, &QDialog::finished, &Loop, &QEventLoop::quit);
+    QObject::connect(Box, &QObject::destroyed, &Loop, &QEventLoop::quit);
+    QTimer Watch;
+    Watch.setInterval(50);
+    QObject::connect(&Watch, &QTimer::timeout, Box, [Box, Owner] {
+        if (Owner && Owner->CloseKept())
+            Box->reject();
+    });
+    Watch.start();
+    // A message box makes itself modal when it is built.
+    Box->setWindowModality(Qt::NonModal);
+    Box->show();
+    Loop.exec();
+}
 
 std::string BoxTitle()
 {
@@ -56,11 +86,15 @@ bool ShowMessageWithCheckBox(const std::string& Text, const std::string& CheckCa
         messageBoxHandler(Title, Text);
         return false;
     }
+    // Over the active window, or else over the main form: a window disabled when it was shown
+    // need not have been activated.
+    QWidget* Owner = QApplication::activeWindow();
+    if (!Owner)
+        Owner = MainForm();
     const QPointer<QMessageBox> Box = new QMessageBox(QMessageBox::NoIcon, QString::fromStdString(Title),
-                                                      QString::fromStdString(Text), QMessageBox::Ok,
-                                                      QApplication::activeWindow());
+                                                      QString::fromStdString(Text), QMessageBox::Ok, Owner);
     Box->setCheckBox(new QCheckBox(QString::fromStdString(CheckCaption)));
-    Box->exec();
+    RunBox(Box.data());
     // A box freed with its window counts as closed unticked.
     const bool Ticked = Box && Box->checkBox()->isChecked();
     delete Box;

@@ -1,6 +1,7 @@
 // Stopping an import and the boxes of its load failures: Escape, the Cancel button and a close
 // request end the loop after the file in hand, and once the person asks for no more boxes the
 // failures are counted and listed at the end.
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
@@ -203,4 +204,44 @@ TEST(ImportFailures, OnceTickedLaterFailuresAreListedInOneBoxAtTheEnd)
         EXPECT_EQ(M.Messages.size(), Tick ? 1u : 0u);
         SetMessageCheckBoxHandler(nullptr);
     }
+}
+
+TEST(ImportStop, ACloseRequestWhileAFailureBoxIsOpenEndsTheBoxTheImportAndTheWindow)
+{
+    // The real box: it blocks none of the disabled window, which so hears the close request.
+    TMainWindow M;
+    SetMessageBoxHandler(nullptr);
+    M.F->ImportWorkers = 1;
+    WriteFile(M.Dir.File("a.jpg"), TBytes{ 'n', 'o' });
+    for (int I = 0; I < 5; ++I)
+        M.Jpeg("p" + std::to_string(I) + ".jpg");
+    int Boxes = 0, LeftOpen = 0;
+    QTimer Probe;
+    Probe.setInterval(10);
+    QObject::connect(&Probe, &QTimer::timeout, [&] {
+        for (QWidget* W : QApplication::topLevelWidgets()) {
+            auto* Box = qobject_cast<QMessageBox*>(W);
+            if (!Box || !Box->isVisible())
+                continue;
+            const int Ticks = Box->property("ticks").toInt();
+            Box->setProperty("ticks", Ticks + 1);
+            if (Ticks == 0) {
+                ++Boxes;
+                EXPECT_FALSE(Box->isModal());
+                M.F->windowHandle()->close();
+            } else if (Ticks == 50) {
+                // Still open half a second after the close: answered here, so the test ends.
+                ++LeftOpen;
+                Box->button(QMessageBox::Ok)->click();
+            }
+        }
+    });
+    Probe.start();
+    M.AddThroughButton(M.Dir.Path());
+    Probe.stop();
+    M.Settle();
+    EXPECT_EQ(Boxes, 1);
+    EXPECT_EQ(LeftOpen, 0);
+    EXPECT_TRUE(M.F->Catalogue.Items.empty());
+    EXPECT_FALSE(M.F->isVisible());
 }

@@ -9,6 +9,8 @@
 
 #include "app/Catalogue.h"
 #include "app/CellPainter.h"
+#include "app/CommandLine.h"
+#include "app/Culling.h"
 #include "app/ImportRun.h"
 #include "app/ThumbCache.h"
 #include "controls/lumView.h"
@@ -102,6 +104,36 @@ public:
     // Shows the statistics dialog modally when the catalogue holds pictures, and frees it.
     void ShowStatistics();
 
+    // Culling (app/mainCulling.cpp): the sort and show lists left of "Rating", removal, undo,
+    // and the chosen pictures out of the program. Every change goes through Culling.
+    TComboBox* cbSort = nullptr;
+    TComboBox* cbShow = nullptr;
+    std::unique_ptr<TCulling> Culling;
+    // Delete, Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y, Ctrl+C, Ctrl+O, F6 and F7; true (and Key 0) when
+    // Key was one of them.
+    bool CullingKey(Word& Key, TShiftState Shift);
+    // The culling keys reach the grid's handler before the grid: with nothing focused or
+    // selected, the grid itself would take every key held with Ctrl.
+    void PreviewKey(Word& Key, TShiftState Shift, TWinControl* Focused) override;
+    void SortGrid(TSortKey Key, bool Descending);
+    void FilterGrid(const TFilter& Filter);
+    // Takes the selected pictures out of the catalogue and the grid; their files stay.
+    void RemoveSelected();
+    void UndoChange();
+    void RedoChange();
+    // The check box clicked on Index, for it and the whole selection, as one change.
+    void ToggleTicks(int Index);
+    // Puts the selected pictures on the clipboard, as files and as their paths.
+    void CopySelected();
+    // Opens the file of the picture at CatalogueIndex in the desktop's default program for it;
+    // a message when none could be started.
+    void OpenExternally(int CatalogueIndex);
+    // The files of the pictures --print chooses, in the grid's order (hidden ones included).
+    std::vector<std::string> ChosenPaths(TPrintWhat What, int MinRating);
+    // Takes in what the view changed since the last change of culling: a drag (one step), an
+    // import (added at the end, unsorted).
+    void SyncCulling();
+
     // Ctrl+A selects every cell, keeps the focused cell and rewrites the status line; true (and
     // Key 0) when Key was Ctrl+A.
     bool SelectAllKey(Word& Key, TShiftState Shift);
@@ -148,6 +180,15 @@ private:
     TDropTarget* dropTarget_ = nullptr;
     // Builds every control of the form with its settings.
     void CreateControls();
+    void CreateCullingControls();
+    void BindCullingEvents(bool Bind);
+    // The grid shows Culling's list: the selection keeps what is still shown, the focus stays
+    // on the picture Focus (a catalogue index; -1: none).
+    void ShowCulled(Int64 Focus);
+    Int64 FocusedPicture() const;
+    // Renumbers what the window keeps by catalogue index after a removal or its undo.
+    void RemapIndices(const std::vector<Int64>& Map);
+    Int64 remapFocus_ = -1;
     // Binds (or, with false, unbinds) every event of the form's controls, from one table.
     void BindEvents(bool Bind);
     // The import's steps: what a person sees at the start and the end, and one file's outcome

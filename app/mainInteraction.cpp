@@ -18,12 +18,8 @@ void TfrmMain::viewMainCellHit(TObject*, TCanvas*, int Idx, int x, int y, bool& 
         if (Idx == -1)
             return;
         CheckPending = false;
-        TThumbData& Rec = Catalogue[Idx];
-        Rec.Checked = !Rec.Checked;
-        for (int i = 0; i < viewMain->Selection->Count(); ++i)
-            Catalogue[static_cast<int>(viewMain->Selection->Get(i))].Checked = Rec.Checked;
+        ToggleTicks(Idx);
         Selected = true;
-        viewMain->Invalidate();
         return;
     }
     if (y >= 20) {
@@ -64,7 +60,7 @@ void TfrmMain::viewMainMouseDown(TObject*, TMouseButton, TShiftState, int X, int
         return;
     TThumbData& Rec = Catalogue[Idx];
     if (HotZone == hzStar && HotStar != -1) {
-        Rec.Rating = static_cast<std::uint8_t>(Rec.Rating == HotStar ? 0 : HotStar);
+        Culling->SetRating(Idx, Rec.Rating == HotStar ? 0 : HotStar);
         return;
     }
     if (HotZone == hzName) {
@@ -85,7 +81,12 @@ void TfrmMain::viewMainMouseDown(TObject*, TMouseButton, TShiftState, int X, int
     }
 }
 
-void TfrmMain::viewMainMouseUp(TObject*, TMouseButton, TShiftState, int, int) { CheckPending = false; }
+void TfrmMain::viewMainMouseUp(TObject*, TMouseButton, TShiftState, int, int)
+{
+    CheckPending = false;
+    // A drag that reordered the cells is one step to undo.
+    SyncCulling();
+}
 
 void TfrmMain::viewMainMouseMove(TObject*, TShiftState, int, int) { TopIdx = viewMain->ViewIdx; }
 
@@ -103,7 +104,7 @@ void TfrmMain::editViewKeyDown(TObject*, Word& Key, TShiftState)
         // A name that is not valid UTF-8 is shown with replacement characters; Enter on that
         // text unchanged keeps the real name.
         if (EditZone == hzName && Rec.Name != Text && DisplayText(Rec.Name) != Text) {
-            Rec.Name = Text;
+            Culling->SetName(EditIdx, Text);
             viewMain->Invalidate();
         }
     } else {

@@ -163,4 +163,6 @@ void TfrmMain::CreateControls()
 
     // Folders and files dropped from a file manager are imported.
     dropTarget_ = new TDropTarget(this);
+
+    CreateCullingControls();
 }

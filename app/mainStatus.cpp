@@ -9,8 +9,13 @@ void TfrmMain::UpdateStatus()
     Int64 Total = 0;
     for (int i = 0; i < viewMain->Selection->Count(); ++i)
         Total += Catalogue[static_cast<int>(viewMain->Selection->Get(i))].Size;
-    labInfo->SetCaption(std::to_string(viewMain->Items->Count()) + " items, " +
-                        std::to_string(viewMain->Selection->Count()) + " selected (" + FormatFileSize(Total) + ")");
+    std::string Text = std::to_string(viewMain->Items->Count()) + " items, " +
+                       std::to_string(viewMain->Selection->Count()) + " selected (" + FormatFileSize(Total) + ")";
+    // A filter says so, and how many pictures it hides.
+    if (Culling && Culling->Filter().IsOn())
+        Text += ", filter: " + Culling->Filter().Describe() + " (" +
+                std::to_string(Catalogue.Count() - viewMain->Items->Count()) + " hidden)";
+    labInfo->SetCaption(Text);
 }
 
 void TfrmMain::SetThumbSize(int Size)

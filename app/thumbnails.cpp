@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iostream>
 
+#include "app/ChosenFiles.h"
 #include "app/CommandLine.h"
 #include "app/main.h"
 #include "platform/ErrorReport.h"
@@ -121,6 +123,15 @@ int main(int argc, char** argv)
     // Closing the main window ends the loop; the window is destroyed when Main goes.
     Main->Show();
     QTimer::singleShot(0, Main.get(), [&Main, &Line] { ImportCommandLine(*Main, Line); });
-    // Line.Print, PrintMinRating and PrintNul say what to print once the loop has ended.
-    return App.exec();
+    const int Status = App.exec();
+    // What the user chose leaves on standard output once the window has closed; the program
+    // itself writes no file.
+    if (Line.Print != TPrintWhat::None) {
+        WritePaths(std::cout, Main->ChosenPaths(Line.Print, Line.PrintMinRating), Line.PrintNul);
+        if (!std::cout) {
+            std::fprintf(stderr, "thumbnails: standard output: the chosen paths could not be written\n");
+            return 1;
+        }
+    }
+    return Status;
 }

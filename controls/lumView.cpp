@@ -338,3 +338,12 @@ void TlumCustomView::CMCtl3DChanged()
     if (NewStyleControls && FBorderStyle == bsSingle)
         RecreateWnd();
 }
+
+void TlumCustomView::SetSelected(int Pos)
+{
+    FSelected = Pos >= 0 && Pos < Items->Count() ? Pos : -1;
+    FLastIndex = FSelected;
+    if (HotIdx >= Items->Count())
+        HotIdx = -1;
+    Invalidate();
+}

@@ -133,6 +133,9 @@ public:
     void SetTransparent(bool V);
     bool Modified() const { return FModified; }
     int Selected() const { return FSelected; }
+    // Makes position Pos the focused cell and the anchor of Shift ranges (-1: none); the
+    // selection stays. For an owner that rebuilt Items in a new order or a part of them.
+    void SetSelected(int Pos);
     // The vertical bar's position; 0 whenever a layout found that all rows fit.
     int VertScrollPos() const;
 

@@ -1,6 +1,8 @@
 #include "platform/StdCtrls.h"
 
 #include <QCheckBox>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -251,3 +253,39 @@ void TEdit::ApplyColors()
     P.setColor(QPalette::Base, ToQColor(Color()));
     Inner()->setPalette(P);
 }
+
+// ---- TComboBox ----
+
+TComboBox::TComboBox(QWidget* Parent) : TWidgetControl(Parent), box_(new QComboBox(this))
+{
+    box_->setEditable(false);
+    SetTabStop(true);
+    Host(box_);
+    // activated comes from the user only, also for the item already chosen.
+    QObject::connect(box_, &QComboBox::activated, box_, [this](int) { Guarded([this] { Click(); }); });
+}
+
+void TComboBox::SetItems(const std::vector<std::string>& Items)
+{
+    box_->clear();
+    for (const std::string& Item : Items)
+        box_->addItem(ToQString(Item));
+}
+
+int TComboBox::ItemCount() const { return box_->count(); }
+
+std::string TComboBox::Item(int Index) const { return box_->itemText(Index).toStdString(); }
+
+int TComboBox::ItemIndex() const { return box_->currentIndex(); }
+
+void TComboBox::SetItemIndex(int Index) { box_->setCurrentIndex(Index); }
+
+void TComboBox::DropDown()
+{
+    box_->setFocus(Qt::OtherFocusReason);
+    box_->showPopup();
+}
+
+bool TComboBox::DroppedDown() const { return box_->view() && box_->view()->isVisible(); }
+
+int TComboBox::FittingWidth() const { return box_->sizeHint().width(); }

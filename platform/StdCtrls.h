@@ -1,10 +1,12 @@
-// The standard controls a form is built from: label, push button, check box and one-line edit.
+// The standard controls a form is built from: label, push button, check box, one-line edit and
+// drop-down list.
 // Each is a TWinControl (a TWidgetControl) that holds one Qt widget filling it, so it takes part in Align,
 // Anchors, ParentFont/ParentColor, enabling and focus like every other control.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/WidgetControl.h"
 
@@ -12,6 +14,7 @@ class QLabel;
 class QPushButton;
 class QCheckBox;
 class QLineEdit;
+class QComboBox;
 
 // A typed character; a handler that sets it to 0 keeps it from being inserted.
 using TKeyPressEvent = std::function<void(TObject* Sender, char32_t& Key)>;
@@ -108,4 +111,26 @@ private:
     // The bytes last given to SetText: Text returns them while the shown text is unchanged,
     // so a name that is not valid UTF-8 survives a round trip through the box.
     std::string setBytes_;
+};
+
+// A drop-down list of texts to choose one from; the text cannot be typed over. OnClick fires
+// when the user chooses an item, also the one already chosen (a choice applies it again), never
+// when SetItemIndex changes it.
+class TComboBox : public TWidgetControl {
+public:
+    explicit TComboBox(QWidget* Parent = nullptr);
+    void SetItems(const std::vector<std::string>& Items);
+    int ItemCount() const;
+    std::string Item(int Index) const;
+    // -1 when none is chosen.
+    int ItemIndex() const;
+    void SetItemIndex(int Index);
+    // Opens the list, as a click on the control would.
+    void DropDown();
+    bool DroppedDown() const;
+    // The width the widest item needs, with the arrow and the frame.
+    int FittingWidth() const;
+
+private:
+    QComboBox* box_;
 };

@@ -126,7 +126,7 @@ TEST(Layout, TabWalksFromTheViewThroughTheBarsAndBack)
     M.Settle();
     ASSERT_EQ(QApplication::focusWidget(), F.viewMain);
     std::vector<QWidget*> Visited;
-    for (int I = 0; I < 4; ++I) {
+    for (int I = 0; I < 6; ++I) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         M.Settle();
         QWidget* W = QApplication::focusWidget();
@@ -135,7 +135,7 @@ TEST(Layout, TabWalksFromTheViewThroughTheBarsAndBack)
             W = W->parentWidget();
         Visited.push_back(W);
     }
-    EXPECT_EQ(Visited, (std::vector<QWidget*>{F.chkRating, F.btnAdd, F.tbSize, F.viewMain}));
+    EXPECT_EQ(Visited, (std::vector<QWidget*>{F.cbSort, F.cbShow, F.chkRating, F.btnAdd, F.tbSize, F.viewMain}));
 }
 
 TEST(Layout, TheRightHandControlsFollowTheWindowsEdges)

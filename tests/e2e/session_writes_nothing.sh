@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A whole session under strace with a fresh home folder: start with a folder named on the
 # command line (imported at once), click a picture (preview), F8 and Escape (the statistics
-# dialog), quit through the window's close request. Nothing may be opened for writing, created, renamed or removed outside /tmp and
+# dialog), a sort, a filter, a removal and a copy to the clipboard (read back with xclip),
+# quit through the window's close request. Nothing may be opened for writing, created, renamed or removed outside /tmp and
 # /dev, nor anywhere under the home folder; the font library's own cache does not count.
 # The session runs twice: in the environment as it comes, then with no session bus at all on a
 # system whose bus launcher (dbus-x11) would start one on the first request; no process that
@@ -12,12 +13,13 @@ if ! strace -o /dev/null true 2>/dev/null; then
 fi
 command -v python3 >/dev/null || { echo "SKIP: python3 is missing"; exit 77; }
 
-unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME
 mkdir -p "$WORK/pics/sub"
+unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME
 for i in 1 2 3; do
   convert -size 320x240 "gradient:#3070c0-#f0d080" -quality 85 "$WORK/pics/photo$i.jpg"
 done
 convert -size 240x320 plasma:fractal -seed 7 -quality 85 "$WORK/pics/sub/tall.jpg"
+
 start_x
 
 # The processes that carry this test's private display, other than the scan itself: once the
@@ -75,6 +77,20 @@ session() {
     sleep 0.2
     [ -z "$(find_dialog)" ] && { sleep 0.5; [ -z "$(find_dialog)" ] && break; }
   done
+  # Culling writes nothing either: F6 sorts by name from Z to A (the third entry), F7 shows only
+  # the unticked (all four), a click and Delete take out the first cell (tall.jpg), Ctrl+A and
+  # Ctrl+C copy the three left.
+  sleep 1
+  xdotool key F6; sleep 2; xdotool key Down Down Return; sleep 2
+  xdotool key F7; sleep 2; xdotool key Down Down Return; sleep 2
+  xdotool mousemove $((X + 80)) $((Y + 41 + 100)) click 1; sleep 2
+  xdotool key Delete; sleep 2
+  xdotool key ctrl+a; sleep 1; xdotool key ctrl+c; sleep 2
+  if command -v xclip >/dev/null; then
+    copied=$(timeout 20 xclip -selection clipboard -o -t text/plain 2>/dev/null || true)
+    want=$(printf '%s\n%s\n%s' "$WORK/pics/photo3.jpg" "$WORK/pics/photo2.jpg" "$WORK/pics/photo1.jpg")
+    [ "$copied" = "$want" ] || { echo "FAIL ($name): the clipboard holds '$copied', expected '$want'"; exit 1; }
+  fi
   import -window root "$WORK/shot-$name.png"
   [ -z "${KEEP_SHOT:-}" ] || cp "$WORK/shot-$name.png" "$KEEP_SHOT-$name.png"
   python3 "$(dirname "$0")/close_window.py" "$WINDOW"

@@ -112,8 +112,9 @@ public:
     // Delete, Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y, Ctrl+C, Ctrl+O, F6 and F7; true (and Key 0) when
     // Key was one of them.
     bool CullingKey(Word& Key, TShiftState Shift);
-    // The culling keys reach the grid's handler before the grid: with nothing focused or
-    // selected, the grid itself would take every key held with Ctrl.
+    // The keys the window takes before the focused control: Ctrl+A and the culling keys while
+    // the grid has the focus (with nothing focused or selected, the grid itself would take
+    // every key held with Ctrl), and F9, which folds the preview pane away and back.
     void PreviewKey(Word& Key, TShiftState Shift, TWinControl* Focused) override;
     void SortGrid(TSortKey Key, bool Descending);
     void FilterGrid(const TFilter& Filter);
@@ -166,12 +167,6 @@ public:
     int EditIdx = 0;
     // A press may toggle the check box of the cell the view's hit test meets next.
     bool CheckPending = false;
-
-protected:
-    // The keys the window takes before the focused control: Ctrl+A while the view has the
-    // focus (also as the first key, which the view itself would only spend on focusing a
-    // cell), and F9, which folds the preview pane away and back.
-    void PreviewKey(Word& Key, TShiftState Shift, TWinControl* Focused) override;
 
 private:
     // Tells a running import when the window goes.

@@ -7,15 +7,16 @@
 
 void TfrmMain::PreviewKey(Word& Key, TShiftState Shift, TWinControl* Focused)
 {
-    // Ahead of the view: its first key with a modifier would be used up doing nothing.
-    if (Focused == viewMain && SelectAllKey(Key, Shift))
+    TForm::PreviewKey(Key, Shift, Focused);
+    if (Key == 0)
+        return;
+    // Ahead of the view: its first key held with a modifier would be used up doing nothing.
+    if (Focused == viewMain && (SelectAllKey(Key, Shift) || CullingKey(Key, Shift)))
         return;
     if (Key == VK_F9 && Shift.Empty()) {
         Key = 0;
         splView->SetFolded(!splView->Folded());
-        return;
     }
-    TForm::PreviewKey(Key, Shift, Focused);
 }
 
 void TfrmMain::viewMainKeyDown(TObject*, Word& Key, TShiftState)

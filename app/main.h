@@ -25,6 +25,7 @@
 
 class TDropTarget;
 class TJPEGImage;
+class TViewer;
 
 // The zone of a cell under the pointer, as the hit test finds it.
 enum THotZone : int {
@@ -168,6 +169,16 @@ public:
     // A press may toggle the check box of the cell the view's hit test meets next.
     bool CheckPending = false;
 
+    // The viewer: the picture at CatalogueIndex in the whole window, flipped in the grid's
+    // order; back to the grid with the picture last shown focused (mainViewer.cpp).
+    TViewer* viewer = nullptr;
+    void OpenViewer(int CatalogueIndex);
+    void CloseViewer();
+    bool ViewerShown() const;
+    void ToggleFullScreen();
+    // Enter on a cell, or a double click on its thumbnail.
+    void viewMainDblClick(TObject* Sender);
+
 private:
     // Tells a running import when the window goes.
     TImportWatch ImportWatch;
@@ -186,6 +197,12 @@ private:
     Int64 remapFocus_ = -1;
     // Binds (or, with false, unbinds) every event of the form's controls, from one table.
     void BindEvents(bool Bind);
+    void CreateViewer();
+    void BindViewerEvents(bool Bind);
+    // Whether the view's last double click came from the mouse (not Enter), and where.
+    bool dblClickByMouse_ = false;
+    QPoint dblClickAt_;
+    bool maximizedBeforeFullScreen_ = false;
     // The import's steps: what a person sees at the start and the end, and one file's outcome
     // replayed into the catalogue and the view.
     void BeginImport();

@@ -165,4 +165,5 @@ void TfrmMain::CreateControls()
     dropTarget_ = new TDropTarget(this);
 
     CreateCullingControls();
+    CreateViewer();
 }

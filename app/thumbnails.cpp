@@ -46,12 +46,8 @@ int CatalogueIndexOf(const TCatalogue& Catalogue, const std::string& Path)
 // Shows the picture of catalogue index CatalogueIndex, which the command line named.
 void OpenPictureFromCommandLine(TfrmMain& Main, int CatalogueIndex)
 {
-    // The viewer's call goes here once the window has one: Main.OpenViewer(CatalogueIndex),
-    // in place of what follows. Until then the picture's cell is focused, selected and
-    // scrolled into view, and the preview pane shows it, as a click on the cell would.
-    Main.viewMain->FocusCell(Main.viewMain->Items->IndexOf(CatalogueIndex));
-    Main.viewMain->SetFocus();
-    Main.viewMainClick(Main.viewMain);
+    // In the viewer; Escape goes back to its cell in the grid.
+    Main.OpenViewer(CatalogueIndex);
 }
 
 // The folders, then each picture's folder (once, and not when an earlier import already took

@@ -13,7 +13,8 @@ void TfrmMain::PreviewKey(Word& Key, TShiftState Shift, TWinControl* Focused)
     // Ahead of the view: its first key held with a modifier would be used up doing nothing.
     if (Focused == viewMain && (SelectAllKey(Key, Shift) || CullingKey(Key, Shift)))
         return;
-    if (Key == VK_F9 && Shift.Empty()) {
+    // The viewer covers the pane, so F9 is the grid's key only.
+    if (Key == VK_F9 && Shift.Empty() && !ViewerShown()) {
         Key = 0;
         splView->SetFolded(!splView->Folded());
     }

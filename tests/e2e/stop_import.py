@@ -2,7 +2,6 @@
 of 5,000 pictures is stopped with Escape about a second in, and keeps what it had imported; a
 click on the close box during a second import ends the program within a second."""
 import os
-import shutil
 import subprocess
 import sys
 import time
@@ -72,14 +71,15 @@ def body(s):
 
 def session(s, pics):
     # One core for the program, so that the import takes many seconds whatever the machine.
-    s.program_args = []
     s.log = open(os.path.join(s.work, "program.log"), "w")
     s.xdo("mousemove", SCREEN_W // 2, SCREEN_H // 2)
     s.proc = subprocess.Popen(["taskset", "-c", "0", s.program], env=s.env, stdout=s.log, stderr=subprocess.STDOUT)
     try:
         s.window = s.wait_window("^Thumbnails demo$")
     except Failed as e:
-        names = subprocess.run(["sh", "-c", "for w in $(xdotool search --name .); do xdotool getwindowname $w; done"], env=s.env, capture_output=True, text=True).stdout
+        # The windows there are, by name, for a program whose window stayed hidden.
+        names = subprocess.run(["sh", "-c", "for w in $(xdotool search --name .); do xdotool getwindowname $w; done"],
+                               env=s.env, capture_output=True, text=True).stdout
         raise Failed(f"{e}:\n" + s.program_log() + names)
     time.sleep(1.0)
 

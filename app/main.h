@@ -25,6 +25,7 @@
 
 class TDropTarget;
 class TJPEGImage;
+class TViewer;
 
 // The zone of a cell under the pointer, as the hit test finds it.
 enum THotZone : int {
@@ -52,6 +53,7 @@ public:
     TProgressBar* proMain = nullptr;
     TLabel* labInfo = nullptr;
     TTrackBar* tbSize = nullptr;
+    TButton* btnCancel = nullptr; // stops a running import; shown only then
     TlumView* viewMain = nullptr;
     TEdit* editView = nullptr;
     TSplitter* splView = nullptr;
@@ -111,8 +113,9 @@ public:
     // Delete, Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y, Ctrl+C, Ctrl+O, F6 and F7; true (and Key 0) when
     // Key was one of them.
     bool CullingKey(Word& Key, TShiftState Shift);
-    // The culling keys reach the grid's handler before the grid: with nothing focused or
-    // selected, the grid itself would take every key held with Ctrl.
+    // The keys the window takes before the focused control: Ctrl+A and the culling keys while
+    // the grid has the focus (with nothing focused or selected, the grid itself would take
+    // every key held with Ctrl), and F9, which folds the preview pane away and back.
     void PreviewKey(Word& Key, TShiftState Shift, TWinControl* Focused) override;
     void SortGrid(TSortKey Key, bool Descending);
     void FilterGrid(const TFilter& Filter);
@@ -166,6 +169,16 @@ public:
     // A press may toggle the check box of the cell the view's hit test meets next.
     bool CheckPending = false;
 
+    // The viewer: the picture at CatalogueIndex in the whole window, flipped in the grid's
+    // order; back to the grid with the picture last shown focused (mainViewer.cpp).
+    TViewer* viewer = nullptr;
+    void OpenViewer(int CatalogueIndex);
+    void CloseViewer();
+    bool ViewerShown() const;
+    void ToggleFullScreen();
+    // Enter on a cell, or a double click on its thumbnail.
+    void viewMainDblClick(TObject* Sender);
+
 private:
     // Tells a running import when the window goes.
     TImportWatch ImportWatch;
@@ -184,10 +197,18 @@ private:
     Int64 remapFocus_ = -1;
     // Binds (or, with false, unbinds) every event of the form's controls, from one table.
     void BindEvents(bool Bind);
+    void CreateViewer();
+    void BindViewerEvents(bool Bind);
+    // Whether the view's last double click came from the mouse (not Enter), and where.
+    bool dblClickByMouse_ = false;
+    QPoint dblClickAt_;
+    bool maximizedBeforeFullScreen_ = false;
     // The import's steps: what a person sees at the start and the end, and one file's outcome
     // replayed into the catalogue and the view.
     void BeginImport();
     void EndImport(bool Suspended);
-    void ReplayJob(const std::string& FileName, TThumbJob& Job, const TImportRun& Run);
+    void ReplayJob(const std::string& FileName, TThumbJob& Job, TImportRun& Run);
+    // After the import: the files that failed once the person had asked to see no more boxes.
+    void ShowMoreFailures(const TImportRun& Run);
     void ShowProgress(std::size_t Done, float Step);
 };

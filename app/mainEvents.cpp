@@ -50,4 +50,5 @@ void TfrmMain::BindEvents(bool On)
     Bind(dropTarget_->OnCanDrop, On, [this](const std::vector<std::string>& Paths) { return CanDropPaths(Paths); });
     Bind(dropTarget_->OnDrop, On, [this](const std::vector<std::string>& Paths) { DropPaths(Paths); });
     BindCullingEvents(On);
+    BindViewerEvents(On);
 }

@@ -13,6 +13,7 @@
 #include "app/main.h"
 #include "platform/ErrorReport.h"
 #include "platform/FileSystem.h"
+#include "platform/SessionBus.h"
 
 namespace {
 
@@ -45,12 +46,8 @@ int CatalogueIndexOf(const TCatalogue& Catalogue, const std::string& Path)
 // Shows the picture of catalogue index CatalogueIndex, which the command line named.
 void OpenPictureFromCommandLine(TfrmMain& Main, int CatalogueIndex)
 {
-    // The viewer's call goes here once the window has one: Main.OpenViewer(CatalogueIndex),
-    // in place of what follows. Until then the picture's cell is focused, selected and
-    // scrolled into view, and the preview pane shows it, as a click on the cell would.
-    Main.viewMain->FocusCell(Main.viewMain->Items->IndexOf(CatalogueIndex));
-    Main.viewMain->SetFocus();
-    Main.viewMainClick(Main.viewMain);
+    // In the viewer; Escape goes back to its cell in the grid.
+    Main.OpenViewer(CatalogueIndex);
 }
 
 // The folders, then each picture's folder (once, and not when an earlier import already took
@@ -115,6 +112,7 @@ int main(int argc, char** argv)
     // The toolkit sees no argument: its own options (-style, -reverse, ...) would otherwise
     // take away a file of that name; its environment variables still work.
     static int QtArgc = 1;
+    UseOnlyARunningSessionBus();
     TApplication App(QtArgc, argv);
     App.SetTitle("Thumbnails");
     auto Main = CreateForm<TfrmMain>();

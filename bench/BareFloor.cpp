@@ -102,3 +102,41 @@ std::size_t BareThumbnail(const std::string& Name, int Denom, int ThumbW, int Th
 
     return EncodeRows(Pixels.data(), Stride, W, H);
 }
+
+std::size_t BareDecode(const std::string& Name, int Denom, std::vector<unsigned char>& File,
+                       std::vector<unsigned char>& Pixels)
+{
+    {
+        std::ifstream In(Name, std::ios::binary);
+        File.assign(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+    }
+    if (File.empty())
+        return 0;
+    TBareError Err;
+    jpeg_decompress_struct D;
+    std::memset(&D, 0, sizeof D);
+    D.err = jpeg_std_error(&Err.Pub);
+    Err.Pub.error_exit = BareErrorExit;
+    Err.Pub.output_message = [](j_common_ptr) {};
+    if (setjmp(Err.Jump)) {
+        jpeg_destroy_decompress(&D);
+        return 0;
+    }
+    jpeg_create_decompress(&D);
+    jpeg_mem_src(&D, File.data(), static_cast<unsigned long>(File.size()));
+    jpeg_read_header(&D, TRUE);
+    D.scale_num = 1;
+    D.scale_denom = static_cast<unsigned>(Denom);
+    D.out_color_space = JCS_EXT_BGR;
+    jpeg_start_decompress(&D);
+    const std::size_t Stride = D.output_width * 3;
+    Pixels.resize(Stride * D.output_height);
+    while (D.output_scanline < D.output_height) {
+        JSAMPROW Row = Pixels.data() + D.output_scanline * Stride;
+        jpeg_read_scanlines(&D, &Row, 1);
+    }
+    const std::size_t Size = Stride * D.output_height;
+    jpeg_finish_decompress(&D);
+    jpeg_destroy_decompress(&D);
+    return Size;
+}

@@ -11,3 +11,8 @@
 // Returns the encoded size, 0 on a failure.
 std::size_t BareThumbnail(const std::string& File, int Denom, int ThumbW, int ThumbH,
                           std::vector<unsigned char>& Bytes, std::vector<unsigned char>& Pixels);
+
+// Reads File and decodes it into B,G,R rows at 1/Denom, nothing more: the floor of showing a
+// picture. The buffers are reused between calls. Returns the decoded bytes, 0 on a failure.
+std::size_t BareDecode(const std::string& File, int Denom, std::vector<unsigned char>& Bytes,
+                       std::vector<unsigned char>& Pixels);

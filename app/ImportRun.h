@@ -25,6 +25,10 @@ struct TImportRun {
     // its quality.
     TJPEGImage Encoder;
     bool WindowGone = false;
+    // Set once the person has ticked "Do not show again" on a load failure's box: later
+    // failures are only listed, and shown together when the import ends.
+    bool QuietFailures = false;
+    std::vector<std::string> MoreFailures;
     TImportRun* Outer = nullptr; // an import that was running when this one started
 };
 

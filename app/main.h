@@ -53,6 +53,7 @@ public:
     TProgressBar* proMain = nullptr;
     TLabel* labInfo = nullptr;
     TTrackBar* tbSize = nullptr;
+    TButton* btnCancel = nullptr; // stops a running import; shown only then
     TlumView* viewMain = nullptr;
     TEdit* editView = nullptr;
     TSplitter* splView = nullptr;
@@ -112,8 +113,9 @@ public:
     // Delete, Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y, Ctrl+C, Ctrl+O, F6 and F7; true (and Key 0) when
     // Key was one of them.
     bool CullingKey(Word& Key, TShiftState Shift);
-    // The culling keys reach the grid's handler before the grid: with nothing focused or
-    // selected, the grid itself would take every key held with Ctrl.
+    // The keys the window takes before the focused control: Ctrl+A and the culling keys while
+    // the grid has the focus (with nothing focused or selected, the grid itself would take
+    // every key held with Ctrl), and F9, which folds the preview pane away and back.
     void PreviewKey(Word& Key, TShiftState Shift, TWinControl* Focused) override;
     void SortGrid(TSortKey Key, bool Descending);
     void FilterGrid(const TFilter& Filter);
@@ -205,6 +207,8 @@ private:
     // replayed into the catalogue and the view.
     void BeginImport();
     void EndImport(bool Suspended);
-    void ReplayJob(const std::string& FileName, TThumbJob& Job, const TImportRun& Run);
+    void ReplayJob(const std::string& FileName, TThumbJob& Job, TImportRun& Run);
+    // After the import: the files that failed once the person had asked to see no more boxes.
+    void ShowMoreFailures(const TImportRun& Run);
     void ShowProgress(std::size_t Done, float Step);
 };

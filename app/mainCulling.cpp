@@ -118,13 +118,6 @@ bool TfrmMain::CullingKey(Word& Key, TShiftState Shift)
     return true;
 }
 
-void TfrmMain::PreviewKey(Word& Key, TShiftState Shift, TWinControl* Focused)
-{
-    TForm::PreviewKey(Key, Shift, Focused);
-    if (Key != 0 && Focused == viewMain)
-        CullingKey(Key, Shift);
-}
-
 Int64 TfrmMain::FocusedPicture() const
 {
     const int Pos = viewMain->Selected();

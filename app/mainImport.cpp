@@ -9,6 +9,7 @@
 #include "app/BrowseForFolderU.h"
 #include "app/ImportJob.h"
 #include "app/ImportRun.h"
+#include "app/ImportStop.h"
 #include "app/Thumbnail.h"
 #include "app/ThumbnailPool.h" // the pool's destructor, when the loop stops it
 #include "app/main.h"
@@ -55,6 +56,8 @@ void TfrmMain::AddImages(std::vector<std::string>& Files)
     } Leave{ ImportWatch, Run };
 
     SetEnabled(false);
+    // Escape, Cancel or a close request end the loop after the file in hand.
+    auto Stop = std::make_unique<TImportStop>(*this, *btnCancel);
     std::exception_ptr Failure;
     bool Suspended = false;
     try {
@@ -82,15 +85,33 @@ void TfrmMain::AddImages(std::vector<std::string>& Files)
             TApplication::ProcessMessages();
             if (Run.WindowGone)
                 return;
+            if (Stop->Requested())
+                break;
         }
     } catch (...) {
         Failure = std::current_exception();
     }
     // The workers stop with the loop, however it ended.
     Run.Pool.reset();
+    Stop.reset();
     EndImport(Suspended);
+    // A window about to close shows no more boxes.
+    if (!CloseKept())
+        ShowMoreFailures(Run);
     if (Failure)
         std::rethrow_exception(Failure);
+}
+
+void TfrmMain::ShowMoreFailures(const TImportRun& Run)
+{
+    const std::size_t N = Run.MoreFailures.size();
+    if (N == 0)
+        return;
+    std::vector<std::string> Names;
+    Names.reserve(N);
+    for (const std::string& F : Run.MoreFailures)
+        Names.push_back(DisplayText(F));
+    ShowMessageList(std::to_string(N) + (N == 1 ? " more file" : " more files") + " could not be loaded:", Names);
 }
 
 void TfrmMain::BeginImport()
@@ -102,7 +123,7 @@ void TfrmMain::BeginImport()
     viewMain->BeginUpdate();
 }
 
-void TfrmMain::ReplayJob(const std::string& FileName, TThumbJob& Job, const TImportRun& Run)
+void TfrmMain::ReplayJob(const std::string& FileName, TThumbJob& Job, TImportRun& Run)
 {
     // An error before the lookup's answer (out of memory) ends the import here too.
     if (Job.Error && !Job.Found)
@@ -114,9 +135,14 @@ void TfrmMain::ReplayJob(const std::string& FileName, TThumbJob& Job, const TImp
     if (Job.Error)
         std::rethrow_exception(Job.Error);
     if (Job.LoadFailed) {
-        ShowMessage(LoadFailureText(FileName, Job.FailureReason));
-        if (Run.WindowGone)
-            return;
+        if (Run.QuietFailures) {
+            Run.MoreFailures.push_back(FileName);
+        } else {
+            Run.QuietFailures =
+                ShowMessageWithCheckBox(LoadFailureText(FileName, Job.FailureReason), "Do not show again during this import");
+            if (Run.WindowGone)
+                return;
+        }
     }
     if (!Job.Stream)
         return; // a record that was never catalogued frees nothing but itself
@@ -172,7 +198,8 @@ void TfrmMain::AddFolders(const std::vector<std::string>& Folders)
     // imported then.
     const QPointer<TfrmMain> Alive(this);
     for (const std::string& Folder : Folders) {
-        if (!Alive)
+        // A close asked for during an import ends the list too.
+        if (!Alive || CloseKept())
             return;
         Guarded([&] { AddFolder(Folder); });
     }

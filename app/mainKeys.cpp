@@ -1,14 +1,27 @@
-// The keys of the main view that reach the window: Ctrl+A selects every cell and leaves the
-// focused cell where it is; F8 opens the statistics.
+// The keys of the main window: Ctrl+A selects every cell and leaves the focused cell where it
+// is; F8 opens the statistics; F9 folds the preview pane away and back.
 #include <unordered_set>
 
 #include "app/main.h"
 #include "controls/lumView.h"
 
-void TfrmMain::viewMainKeyDown(TObject*, Word& Key, TShiftState Shift)
+void TfrmMain::PreviewKey(Word& Key, TShiftState Shift, TWinControl* Focused)
 {
-    if (SelectAllKey(Key, Shift))
+    TForm::PreviewKey(Key, Shift, Focused);
+    if (Key == 0)
         return;
+    // Ahead of the view: its first key held with a modifier would be used up doing nothing.
+    if (Focused == viewMain && (SelectAllKey(Key, Shift) || CullingKey(Key, Shift)))
+        return;
+    // The viewer covers the pane, so F9 is the grid's key only.
+    if (Key == VK_F9 && Shift.Empty() && !ViewerShown()) {
+        Key = 0;
+        splView->SetFolded(!splView->Folded());
+    }
+}
+
+void TfrmMain::viewMainKeyDown(TObject*, Word& Key, TShiftState)
+{
     if (Key == VK_F8)
         ShowStatistics();
 }

@@ -34,6 +34,7 @@ void TfrmMain::CreateControls()
 {
     SetCaption("Thumbnails demo");
     SetClientSize(718, 576);
+    SetPosition(poScreenCenter);
     SetFont(FontOf("Tahoma", 11, clWindowText));
     SetColor(clBtnFace);
 
@@ -101,6 +102,15 @@ void TfrmMain::CreateControls()
     tbSize->SetFrequency(16);
     tbSize->SetTickMarks(tmTopLeft);
 
+    // Beside the progress bar, left of the slider, where nothing else is; only while an import
+    // runs.
+    btnCancel = new TButton(vpBottom);
+    btnCancel->SetBounds(498, 11, 75, 25);
+    btnCancel->SetAnchors(akRight | akBottom);
+    btnCancel->SetCaption("Cancel");
+    btnCancel->SetTabStop(false);
+    btnCancel->SetVisible(false);
+
     viewMain = new TlumView(vpBackground);
     viewMain->SetLoading(true);
     viewMain->SetAlign(alLeft);
@@ -129,6 +139,8 @@ void TfrmMain::CreateControls()
     splView->SetBounds(viewMain->Left() + viewMain->Width(), viewMain->Top(), 2, viewMain->Height());
     splView->SetAlign(alLeft);
     splView->SetColor(clWhite);
+    // A larger window gives the grid two thirds of its added width and the preview a third.
+    splView->SetGrowShare(2, 3);
 
     imgView = new TImage(vpBackground);
     imgView->SetAlign(alClient);

@@ -14,6 +14,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/FileSystem.h"
 #include "platform/MemoryLimits.h"
+#include "platform/SessionBus.h"
 
 namespace {
 
@@ -113,6 +114,7 @@ int main(int argc, char** argv)
     // take away a file of that name; its environment variables still work.
     static int QtArgc = 1;
     FitAllocatorToLimits(ReadMemoryFacts());
+    UseOnlyARunningSessionBus();
     TApplication App(QtArgc, argv);
     App.SetTitle("Thumbnails");
     auto Main = CreateForm<TfrmMain>();

@@ -6,6 +6,7 @@
 // Each import runs in a child process of its own, so that its peak memory is its own.
 #include <QApplication>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,7 +58,17 @@ double BareFloor(const std::vector<std::string>& Files, int Threads)
     return S;
 }
 
-// One import in this process: prints "seconds records messages stream-bytes".
+// CPU time of the calling thread so far.
+double ThreadCpuSeconds()
+{
+    rusage U{};
+    getrusage(RUSAGE_THREAD, &U);
+    return static_cast<double>(U.ru_utime.tv_sec + U.ru_stime.tv_sec) + (U.ru_utime.tv_usec + U.ru_stime.tv_usec) * 1e-6;
+}
+
+// One import in this process: prints "seconds records messages stream-bytes peak-KiB
+// loop-cpu-seconds", the last the import loop's own thread's time (with workers, all of it
+// but the waiting for a thumbnail).
 int RunChild(const std::string& Folder, int Workers, int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -71,9 +82,11 @@ int RunChild(const std::string& Folder, int Workers, int argc, char** argv)
     F->ImportWorkers = Workers;
     std::vector<std::string> Files;
     CollectFiles(Files, Folder);
+    const double Cpu0 = ThreadCpuSeconds();
     const auto T0 = std::chrono::steady_clock::now();
     F->AddImages(Files);
     const double S = Seconds(std::chrono::steady_clock::now() - T0);
+    const double LoopCpu = ThreadCpuSeconds() - Cpu0;
     long long Streams = 0;
     for (const auto& R : F->Catalogue.Items)
         Streams += R->Image ? R->Image->Size() : 0;
@@ -84,7 +97,7 @@ int RunChild(const std::string& Folder, int Workers, int argc, char** argv)
     for (std::string Line; std::getline(Status, Line);)
         if (Line.rfind("VmHWM:", 0) == 0)
             PeakKiB = std::atol(Line.c_str() + 6);
-    std::printf("%.6f %zu %d %lld %ld\n", S, F->Catalogue.Items.size(), Messages, Streams, PeakKiB);
+    std::printf("%.6f %zu %d %lld %ld %.6f\n", S, F->Catalogue.Items.size(), Messages, Streams, PeakKiB, LoopCpu);
     return 0;
 }
 
@@ -94,6 +107,7 @@ struct TRun {
     int Messages = 0;
     long long Streams = 0;
     long PeakKiB = 0; // the child's peak resident memory
+    double LoopCpu = 0;
     bool Ok = false;
 };
 
@@ -121,7 +135,8 @@ TRun RunImport(const std::string& Self, const std::string& Folder, int Workers)
     int Status = 0;
     if (waitpid(Child, &Status, 0) != Child || !WIFEXITED(Status) || WEXITSTATUS(Status) != 0)
         return R;
-    R.Ok = std::sscanf(Out.c_str(), "%lf %zu %d %lld %ld", &R.Seconds, &R.Records, &R.Messages, &R.Streams, &R.PeakKiB) == 5;
+    R.Ok = std::sscanf(Out.c_str(), "%lf %zu %d %lld %ld %lf", &R.Seconds, &R.Records, &R.Messages, &R.Streams, &R.PeakKiB,
+                       &R.LoopCpu) == 6;
     return R;
 }
 
@@ -206,5 +221,7 @@ int main(int argc, char** argv)
                 static_cast<double>(One.Streams) / 1048576.0, One.PeakKiB / 1024.0 - static_cast<double>(One.Streams) / 1048576.0,
                 Many.PeakKiB / 1024.0 - static_cast<double>(Many.Streams) / 1048576.0, Workers);
     std::printf("speed-up %.2f with %d workers\n", One.Seconds / Many.Seconds, Workers);
+    std::printf("per file: %.2f us wall with %d workers; the loop's own thread %.2f us of CPU\n", Many.Seconds / N * 1e6,
+                Workers, Many.LoopCpu / N * 1e6);
     return 0;
 }

@@ -15,6 +15,10 @@ std::vector<std::pair<std::string, std::string>> JpegSeeds()
         return MakeJpeg(F);
     };
     auto Str = [](const TBytes& B) { return std::string(B.begin(), B.end()); };
+    TJpegFixture FullChroma;
+    FullChroma.Width = 40;
+    FullChroma.Height = 33;
+    FullChroma.Progressive = FullChroma.FullChroma = true;
     TBytes TwelveBit = Make(TFixtureColor::Rgb, false, false, 0);
     TwelveBit.at(static_cast<size_t>(FindMarker(TwelveBit, 0xC0)) + 4) = 12;
     return {
@@ -28,6 +32,7 @@ std::vector<std::pair<std::string, std::string>> JpegSeeds()
         {"restart.jpg", Str(Make(TFixtureColor::Rgb, false, false, 1))},
         {"restart-progressive.jpg", Str(Make(TFixtureColor::Rgb, true, false, 2))},
         {"12-bit.jpg", Str(TwelveBit)},
+        {"progressive-444.jpg", Str(MakeJpeg(FullChroma))},
     };
 }
 

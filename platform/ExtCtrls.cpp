@@ -1,6 +1,7 @@
 #include "platform/ExtCtrls.h"
 
 #include <QPainter>
+#include <QResizeEvent>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -161,6 +162,81 @@ TSplitter::TSplitter(QWidget* Parent) : TWinControl(Parent)
     SetCursor(crHSplit);
     SetBounds(Left(), Top(), 3, Height());
     SetAlign(alLeft);
+    // The parent's resizes are seen before the parent lays its children out again.
+    if (Parent)
+        Parent->installEventFilter(this);
+}
+
+int TSplitter::SizeOf(const TWinControl* N) const { return Horizontal() ? N->Height() : N->Width(); }
+
+void TSplitter::Resize(TWinControl* N, int Size)
+{
+    if (Size == SizeOf(N))
+        return;
+    if (Horizontal())
+        N->SetHeight(Size);
+    else
+        N->SetWidth(Size);
+}
+
+void TSplitter::SetFolded(bool V)
+{
+    TWinControl* N = Neighbour();
+    if (!N || V == folded_)
+        return;
+    if (V) {
+        unfoldedSize_ = SizeOf(N);
+        folded_ = true;
+        // The whole room: MaxNeighbourSize keeps MinSize beyond the splitter, folding does not.
+        Resize(N, std::max(MaxNeighbourSize(N) + minSize_, 0));
+    } else {
+        folded_ = false;
+        Resize(N, std::clamp(unfoldedSize_, minSize_, std::max(MaxNeighbourSize(N), minSize_)));
+    }
+}
+
+void TSplitter::SetGrowShare(int Num, int Den)
+{
+    shareNum_ = Num;
+    shareDen_ = Den > 0 ? Den : 1;
+    shareCarry_ = 0;
+}
+
+void TSplitter::DblClick()
+{
+    TWinControl::DblClick();
+    SetFolded(!folded_);
+}
+
+bool TSplitter::eventFilter(QObject* Watched, QEvent* E)
+{
+    // Sizes set while the form is built are its design, not a change to share out.
+    if (Watched == parentWidget() && E->type() == QEvent::Resize && !Loading()) {
+        const auto* R = static_cast<QResizeEvent*>(E);
+        if (R->oldSize().isValid()) {
+            const int Delta = Horizontal() ? R->size().height() - R->oldSize().height() : R->size().width() - R->oldSize().width();
+            if (Delta != 0)
+                Guarded([&] { ParentResized(Delta); });
+        }
+    }
+    return TWinControl::eventFilter(Watched, E);
+}
+
+void TSplitter::ParentResized(int Delta)
+{
+    TWinControl* N = Neighbour();
+    if (!N)
+        return;
+    shareCarry_ += static_cast<long long>(Delta) * shareNum_;
+    const int Step = static_cast<int>(shareCarry_ / shareDen_); // toward zero; the rest is carried
+    shareCarry_ -= static_cast<long long>(Step) * shareDen_;
+    if (folded_) {
+        unfoldedSize_ = std::max(unfoldedSize_ + Step, minSize_);
+        Resize(N, std::max(MaxNeighbourSize(N) + minSize_, 0));
+        return;
+    }
+    if (Step != 0)
+        Resize(N, std::clamp(SizeOf(N) + Step, minSize_, std::max(MaxNeighbourSize(N), minSize_)));
 }
 
 TWinControl* TSplitter::Neighbour() const
@@ -266,11 +342,10 @@ void TSplitter::MouseMove(TShiftState Shift, int X, int Y)
         return;
     // The neighbour is resized at once (its resize event follows); the parent's alignment
     // then moves the splitter along.
-    if (Horizontal())
-        neighbour_->SetHeight(Size);
-    else
-        neighbour_->SetWidth(Size);
+    Resize(neighbour_, Size);
     moved_ = true;
+    // A drag sets the size anew: a folded neighbour is unfolded by it.
+    folded_ = false;
 }
 
 void TSplitter::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)

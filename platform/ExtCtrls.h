@@ -107,17 +107,29 @@ private:
 // neighbour aligned to the same side just before it (the control it touches), never below
 // MinSize, and the neighbour gets its resize as every resized control does. OnMoved fires
 // after a drag has changed the size.
+// Folding gives the neighbour the whole room up to the far side (the client-aligned control
+// gets none); unfolding gives it back the size it had. A double-click folds and unfolds.
+// When the parent grows or shrinks, the neighbour takes GrowShare of the change (none by
+// default, so that the client-aligned control takes all of it); a folded neighbour keeps all
+// the room and its unfolded size takes the share.
 class TSplitter : public TWinControl {
 public:
     explicit TSplitter(QWidget* Parent = nullptr);
     int MinSize() const { return minSize_; }
     void SetMinSize(int V) { minSize_ = V; }
     TNotifyEvent OnMoved;
+    bool Folded() const { return folded_; }
+    void SetFolded(bool V);
+    // Num / Den of every change of the parent's size, rounded toward zero with the remainder
+    // carried, so that growing and shrinking back restores the size exactly.
+    void SetGrowShare(int Num, int Den);
 
 protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void DblClick() override;
+    bool eventFilter(QObject* Watched, QEvent* E) override;
 
 private:
     // The control this splitter resizes, or nullptr.
@@ -125,6 +137,10 @@ private:
     bool Horizontal() const { return Align() == alTop || Align() == alBottom; }
     // The largest size the neighbour may take: the room beyond the splitter keeps MinSize.
     int MaxNeighbourSize(const TWinControl* N) const;
+    int SizeOf(const TWinControl* N) const;
+    void Resize(TWinControl* N, int Size);
+    // The parent's size changed by Delta along the splitter's axis.
+    void ParentResized(int Delta);
     // The neighbour being dragged; a neighbour freed during the drag ends it.
     QPointer<TWinControl> neighbour_;
     int minSize_ = 30;
@@ -132,6 +148,11 @@ private:
     int downPos_ = 0; // the press in the parent's client coordinates, along the drag
     int startSize_ = 0;
     bool moved_ = false;
+    bool folded_ = false;
+    int unfoldedSize_ = 0; // the neighbour's size to go back to, while folded
+    int shareNum_ = 0;
+    int shareDen_ = 1;
+    long long shareCarry_ = 0; // the part of the share not yet handed out, times shareDen_
 };
 
 class TPicture;

@@ -1,9 +1,12 @@
 #include "platform/Forms.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 
 #include "platform/MemoryLimits.h"
@@ -63,11 +66,15 @@ void TForm::EndBuild()
 void TForm::setVisible(bool V)
 {
     // A form shown without CreateForm is built as far as it gets.
-    if (V && !isVisible()) {
+    const bool Showing = V && !isVisible();
+    if (Showing) {
         EndBuild();
         ApplyPosition();
     }
     TWinControl::setVisible(V);
+    // Where the platform frames a window at once, the frame is known now: centred anew with it.
+    if (Showing && position_ == poScreenCenter && frameGeometry() != geometry())
+        CentreOnPointerScreen();
 }
 
 void TForm::DoDestroy()
@@ -152,14 +159,54 @@ void TForm::SetBounds(int L, int T, int W, int H)
     TWinControl::SetBounds(L, T, W, H);
 }
 
+void TForm::CentreOnPointerScreen()
+{
+    QScreen* Screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!Screen)
+        Screen = QGuiApplication::primaryScreen();
+    if (!Screen)
+        return;
+    const QRect Avail = Screen->availableGeometry();
+    const QRect Outer = frameGeometry();
+    const QRect Inner = geometry();
+    QMargins Frame(Inner.left() - Outer.left(), Inner.top() - Outer.top(), Outer.right() - Inner.right(),
+                   Outer.bottom() - Inner.bottom());
+    // A window manager frames the window only once it is shown; until then a title bar and thin
+    // borders are allowed for, on the platforms that frame windows at all.
+    const QString Platform = QGuiApplication::platformName();
+    if (Frame.isNull() && Platform != "offscreen" && Platform != "minimal")
+        Frame = QMargins(4, 32, 4, 4);
+    constexpr int Margin = 16; // on each side of a form shrunk to the screen
+    QSize Size = size();
+    if (!FixedSize()) {
+        const int RoomW = Avail.width() - Frame.left() - Frame.right();
+        const int RoomH = Avail.height() - Frame.top() - Frame.bottom();
+        if (Size.width() > RoomW)
+            Size.setWidth(std::max(RoomW - 2 * Margin, 1));
+        if (Size.height() > RoomH)
+            Size.setHeight(std::max(RoomH - 2 * Margin, 1));
+        if (Size != size())
+            resize(Size);
+    }
+    const int OuterW = Size.width() + Frame.left() + Frame.right();
+    const int OuterH = Size.height() + Frame.top() + Frame.bottom();
+    // move() places the frame's corner; never above or left of the work area.
+    move(std::max(Avail.x() + (Avail.width() - OuterW) / 2, Avail.x()),
+         std::max(Avail.y() + (Avail.height() - OuterH) / 2, Avail.y()));
+}
+
 void TForm::ApplyPosition()
 {
+    if (position_ == poScreenCenter) {
+        CentreOnPointerScreen();
+        return;
+    }
     const QWidget* Over = nullptr;
     if (position_ == poOwnerFormCenter)
         Over = parentWidget() ? parentWidget()->window() : MainForm();
     else if (position_ == poMainFormCenter)
         Over = MainForm();
-    else if (position_ != poScreenCenter)
+    else
         return;
     QScreen* Screen = (Over ? Over : this)->screen();
     const QRect Avail = Screen ? Screen->availableGeometry() : QRect();
@@ -207,14 +254,27 @@ void TForm::closeEvent(QCloseEvent* E)
 {
     if (!isEnabled()) {
         E->ignore();
+        closeKept_ = true;
         return;
     }
+    closeKept_ = false;
     if (modal_) {
         if (modalResult_ == mrNone)
             modalResult_ = mrCancel;
         modal_->Loop.quit();
     }
     E->accept();
+}
+
+void TForm::changeEvent(QEvent* E)
+{
+    TWinControl::changeEvent(E);
+    // After the handler that enabled the form has finished, so that it ends its own steps first.
+    if (E->type() == QEvent::EnabledChange && isEnabled() && closeKept_)
+        QTimer::singleShot(0, this, [this] {
+            if (closeKept_ && isEnabled())
+                close();
+        });
 }
 
 TForm* MainForm() { return mainForm.data(); }

@@ -16,7 +16,9 @@ enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
 
 // Where a form goes when it is shown: where its bounds put it (poDesigned), centred on the
-// screen, over the main form, or over its owner form (the main form for a form without one).
+// screen that holds the pointer, over the main form, or over its owner form (the main form for
+// a form without one). poScreenCenter keeps the whole frame on that screen's work area: a
+// sizeable form larger than it is shrunk to it less a margin.
 enum class TPosition { poDesigned, poScreenCenter, poMainFormCenter, poOwnerFormCenter };
 using enum TPosition;
 
@@ -34,8 +36,12 @@ public:
     std::string Caption() const;
     void SetCaption(const std::string& C);
     void Show() { show(); }
-    // Refused while the form is disabled (see closeEvent).
+    // Kept while the form is disabled (see closeEvent).
     void Close() { close(); }
+    // A close asked for while the form is disabled (a long task runs with its window disabled
+    // and pumps messages) is kept, not carried out: the task can see it here and end early, and
+    // the form closes as soon as it is enabled again.
+    bool CloseKept() const { return closeKept_; }
     // Shows the form modally and returns its ModalResult once a non-zero result ends the loop;
     // closing the form ends it with mrCancel. A form freed while it is shown ends the loop with
     // the result it had (mrCancel for none). The window that was active before is activated
@@ -67,19 +73,21 @@ protected:
     // Enter presses the focused button, or else the enabled, visible default button; Escape
     // the cancel button. Only without Shift, Ctrl or Alt.
     bool DialogKey(Word Key, TShiftState Shift, TWinControl* Focused) override;
-    // A disabled form refuses to close (a long task runs with its window disabled and pumps
-    // messages); the refused close is dropped, not carried out later.
+    // A disabled form does not close at once; it keeps the request (see CloseKept).
     void closeEvent(QCloseEvent* E) override;
+    void changeEvent(QEvent* E) override;
 
 private:
     // Ends the loading state of the form and its controls, after laying them out as built.
     void EndBuild();
     void ApplyPosition();
+    void CentreOnPointerScreen();
     bool FixedSize() const { return borderStyle_ == TFormBorderStyle::bsDialog || borderStyle_ == TFormBorderStyle::bsSingle; }
     int modalResult_ = mrNone;
     bool keyPreview_ = false;
     bool created_ = false;
     bool destroyed_ = false;
+    bool closeKept_ = false;
     TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
     TPosition position_ = poDesigned;
     TModalLoop* modal_ = nullptr;

@@ -12,6 +12,7 @@
 
 #include "platform/DecodeBudget.h"
 #include "platform/Exceptions.h"
+#include "platform/JpegScanFilter.h"
 #include "platform/JpegStreamSource.h"
 
 namespace {
@@ -26,6 +27,7 @@ struct TJpegError {
     char Message[JMSG_LENGTH_MAX + 64];
     bool Limit;          // the error is a passed limit, not a fault in the file
     std::int64_t Blocks; // the frame's coefficient blocks, once the header is read
+    const TJpegScanFilter* Filter; // what leaves scans out of the decode, when something does
 };
 
 [[noreturn]] void FailWith(j_common_ptr Info, const char* Text, bool Limit = false)
@@ -63,7 +65,9 @@ void ProgressMonitor(j_common_ptr Info)
         return;
     auto* D = reinterpret_cast<j_decompress_ptr>(Info);
     const auto* Err = reinterpret_cast<const TJpegError*>(Info->err);
-    if (D->input_scan_number > TJPEGImage::MaxScans)
+    // The cap counts the scans in the file, the work the scans decoded.
+    const int FileScans = Err->Filter ? std::max(Err->Filter->Scans(), D->input_scan_number) : D->input_scan_number;
+    if (FileScans > TJPEGImage::MaxScans)
         FailWith(Info, "JPEG error: the file has more than 1000 scans", true);
     if (static_cast<std::int64_t>(D->input_scan_number) * Err->Blocks > TJPEGImage::MaxScanBlocks)
         FailWith(Info, "JPEG error: the file has too many scans for its size", true);
@@ -125,6 +129,7 @@ struct THeaderJob {
     std::int64_t CoefBytes;
     bool Arithmetic;
     std::int64_t FrameBlocks; // unweighted
+    bool Progressive;
 };
 
 bool ReadHeader(THeaderJob& Job, TJpegError& Err)
@@ -156,12 +161,16 @@ bool ReadHeader(THeaderJob& Job, TJpegError& Err)
     FrameCost(Info, Job.Blocks, Job.CoefBytes);
     Job.Arithmetic = Info.arith_code;
     Job.FrameBlocks = Info.arith_code ? Job.Blocks / 16 : Job.Blocks;
+    Job.Progressive = Info.progressive_mode;
     jpeg_destroy_decompress(&Info);
     return true;
 }
 
 struct TDecodeJob {
     TInput In;
+    bool DropUnusedScans; // leave out the scans whose coefficients the scale does not use
+    bool Again;           // set when the decode with scans left out has to be done in full
+    TJpegScanFilter Filter;
     long DecoderMemory; // what libjpeg may allocate
     unsigned Denom;
     Byte* Row0;
@@ -187,6 +196,7 @@ bool Decode(TDecodeJob& Job, TJpegError& Err)
     Info.err = &Err.Pub;
     if (setjmp(Err.Jump)) {
         jpeg_destroy_decompress(&Info);
+        Job.Again = Err.Filter && Job.Filter.NeedsFullDecode();
         return false;
     }
     jpeg_create_decompress(&Info);
@@ -202,7 +212,21 @@ bool Decode(TDecodeJob& Job, TJpegError& Err)
     // libjpeg converts YCCK to CMYK but not CMYK to RGB; that last step is ours.
     const bool Cmyk = Info.jpeg_color_space == JCS_CMYK || Info.jpeg_color_space == JCS_YCCK;
     Info.out_color_space = Cmyk ? JCS_CMYK : JCS_EXT_BGR;
+    if (Job.DropUnusedScans) {
+        jpeg_calc_output_dimensions(&Info);
+        if (FilterScans(&Info, Job.Filter)) {
+            Err.Filter = &Job.Filter;
+            // See JpegScanFilter.h: the full decode would not smooth either, or it is redone.
+            Info.do_block_smoothing = FALSE;
+        }
+    }
+    // A multi-scan file is read in whole here.
     jpeg_start_decompress(&Info);
+    if (Err.Filter && Job.Filter.NeedsFullDecode()) {
+        jpeg_destroy_decompress(&Info);
+        Job.Again = true;
+        return false;
+    }
     const j_common_ptr Common = reinterpret_cast<j_common_ptr>(&Info);
     if (static_cast<int>(Info.output_width) != Job.Width || static_cast<int>(Info.output_height) != Job.Height)
         FailWith(Common, "JPEG error: the picture size changed");
@@ -426,12 +450,13 @@ void TJPEGImage::ParseHeader()
     std::vector<JOCTET> Buffer(InputChunk);
     TJpegError Err;
     InitError(Err);
-    THeaderJob Job{{source_, Buffer.data(), Buffer.size(), {}}, {}, {}, 0, 0, false, 0};
+    THeaderJob Job{{source_, Buffer.data(), Buffer.size(), {}}, {}, {}, 0, 0, false, 0, false};
     if (!ReadHeader(Job, Err))
         ThrowDecodeFailure(Err, Job.In.Source, false);
     std::memcpy(widths_, Job.Widths, sizeof widths_);
     std::memcpy(heights_, Job.Heights, sizeof heights_);
     blocks_ = Job.Blocks;
+    progressive_ = Job.Progressive;
     coefBytes_ = Job.CoefBytes;
     // What cannot be decoded at any scale is refused now; DecodeTo checks the scale it is given.
     if (blocks_ > MaxScanBlocks)
@@ -497,9 +522,18 @@ void TJPEGImage::DecodeTo(TBitmap& Dest)
     TJpegError Err;
     InitError(Err);
     // libjpeg reads a memory cap of 0 as none at all, so what is left is at least one byte.
-    TDecodeJob Job{{source_, Buffer.data(), Buffer.size(), {}}, static_cast<long>(std::max<std::int64_t>(Decoder, 1)), 1u << ScaleIndex(),
+    TDecodeJob Job{{source_, Buffer.data(), Buffer.size(), {}}, dropUnusedScans_, false, {},
+                   static_cast<long>(std::max<std::int64_t>(Decoder, 1)), 1u << ScaleIndex(),
                    Dest.ScanLine(0), RowStep(Dest), W, H};
-    if (!Decode(Job, Err))
+    bool Done = Decode(Job, Err);
+    if (!Done && Job.Again && !Job.In.Source.ReadFailure[0]) {
+        if (!Rewind(*source_, start_))
+            throw EJPEG("JPEG error: the file cannot be read");
+        InitError(Err);
+        Job.DropUnusedScans = Job.Again = false;
+        Done = Decode(Job, Err);
+    }
+    if (!Done)
         ThrowDecodeFailure(Err, Job.In.Source, true);
     // Cut while the pixels were read, the rest came out grey as if the file ended there.
     if (source_->Size() != end_)

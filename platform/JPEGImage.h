@@ -77,6 +77,10 @@ public:
     // The decode scale; it changes Width and Height of a loaded file at once.
     TJPEGScale Scale() const { return scale_; }
     void SetScale(TJPEGScale S) { scale_ = S; }
+    // Whether DecodeTo leaves out of a progressive file the scans whose coefficients the scale
+    // never uses (see JpegScanFilter.h); the pixels are the same either way. On by default.
+    bool DropUnusedScans() const { return dropUnusedScans_; }
+    void SetDropUnusedScans(bool Drop) { dropUnusedScans_ = Drop; }
 
     // Releases the previous picture, then parses the file's header; the pixel data is read by
     // DecodeTo. LoadFromFile keeps the file open until the next load; LoadFromStream reads from
@@ -98,6 +102,8 @@ public:
     // Size of the loaded file's frame (at 1/1) as its header gives it; 0 when nothing is loaded.
     int FrameWidth() const { return source_ ? widths_[0] : 0; }
     int FrameHeight() const { return source_ ? heights_[0] : 0; }
+    // Whether the loaded file is progressive (its scans refine the whole picture in turn).
+    bool Progressive() const { return source_ && progressive_; }
 
     // Decodes the loaded file at the current scale into Dest, resizing it to Width x Height.
     // Corrupt entropy data only warns (the rest comes out grey); fatal errors raise EJPEG, and
@@ -128,6 +134,7 @@ private:
 
     TJPEGScale scale_ = jsFullSize;
     int quality_ = 90;
+    bool dropUnusedScans_ = true;
     // The loaded file: the stream it is read from, owned when opened by LoadFromFile.
     std::unique_ptr<TFileStream> file_;
     TStream* source_ = nullptr;
@@ -137,6 +144,7 @@ private:
     int widths_[4] = {};
     int heights_[4] = {};
     std::int64_t blocks_ = 0;     // coefficient blocks of the frame
+    bool progressive_ = false;
     std::int64_t coefBytes_ = 0;  // the whole-frame coefficient buffer of a multi-scan file
     std::int64_t frameBlocks_ = 0; // blocks of the frame, unweighted
     std::int64_t describable_ = -1; // the most blocks the file's bytes can code; -1 no bound

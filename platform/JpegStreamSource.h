@@ -7,6 +7,7 @@
 
 #include <jpeglib.h>
 
+#include "platform/JpegScanFilter.h"
 #include "platform/Streams.h"
 
 struct TJpegStreamSource {
@@ -18,6 +19,7 @@ struct TJpegStreamSource {
     // Why the stream's read failed, when it raised (the system's reason, or a generic text);
     // empty otherwise. Kept here because the error leaves libjpeg by longjmp.
     char ReadFailure[128];
+    TJpegScanFilter* Filter; // the scans left out of what the decoder sees; none by default
 };
 
 // Makes Info read Stream from its current position through Source, one Capacity-byte chunk of
@@ -27,3 +29,8 @@ struct TJpegStreamSource {
 // Source.ReadFailure says why.
 void UseStreamSource(j_decompress_ptr Info, TJpegStreamSource& Source, TStream& Stream, JOCTET* Buffer,
                      std::size_t Capacity);
+
+// Once jpeg_read_header has returned and the output size is calculated: makes the decoder see
+// the rest of the file through Filter, which then drops the scans Info's scale leaves unused.
+// False (and nothing changes) when there is nothing to drop; Filter must outlive the decode.
+bool FilterScans(j_decompress_ptr Info, TJpegScanFilter& Filter);

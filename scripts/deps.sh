@@ -8,10 +8,14 @@ set -euo pipefail
 # dpkg-dev (dpkg-shlibdeps for the package's dependencies), desktop-file-utils, appstream,
 # lintian, file and groff-base check the installed tree and the Debian package. xclip reads the
 # clipboard in the end-to-end session that copies pictures.
+# dbus-x11 lets the session test check that no bus of the program's own is launched where a
+# desktop carries it; openbox is the window manager of the sessions that need a title bar, and
+# x11-utils (xprop, xwininfo) reads where it put the frame.
 PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libjpeg62-turbo-dev
           libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2
           xvfb xauth xdotool xclip imagemagick strace python3 clang libclang-rt-14-dev
-          dpkg-dev desktop-file-utils appstream lintian file groff-base)
+          dpkg-dev desktop-file-utils appstream lintian file groff-base
+          dbus-x11 openbox x11-utils)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,6 +1,12 @@
 // Forms: the modal loop and its result, the dialog border, the position over the main window
 // and refusing to close while disabled.
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QPointer>
 #include <QPushButton>
@@ -174,17 +180,91 @@ TEST(Forms, TheFirstFormMadeWithCreateFormIsTheMainForm)
     EXPECT_EQ(MainForm(), nullptr);
 }
 
-TEST(Forms, ADisabledFormRefusesToCloseAndStaysOpenOnceEnabled)
+TEST(Forms, ADisabledFormKeepsACloseRequestAndClosesOnceEnabled)
 {
     TForm F;
     F.show();
     F.SetEnabled(false);
     F.windowHandle()->close();
-    EXPECT_TRUE(F.isVisible());
-    F.SetEnabled(true);
-    QCoreApplication::processEvents();
-    // The refused close is not carried out later; a new one closes the form.
-    EXPECT_TRUE(F.isVisible());
     F.windowHandle()->close();
+    // Still open while disabled; the task that disabled it can see the request.
+    EXPECT_TRUE(F.isVisible());
+    EXPECT_TRUE(F.CloseKept());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(F.isVisible());
+    // Enabled again, it closes once the handler that enabled it has returned.
+    F.SetEnabled(true);
+    EXPECT_TRUE(F.isVisible());
+    QCoreApplication::processEvents();
     EXPECT_FALSE(F.isVisible());
+    EXPECT_FALSE(F.CloseKept());
+}
+
+TEST(Forms, AFormCentredOnTheScreenFitsWhollyOnIt)
+{
+    // A form that fits keeps its size; one larger than the work area, frame included, is
+    // shrunk to it less a margin, in the direction it does not fit. Either way the whole frame
+    // is on the screen, centred.
+    const QRect Avail = QGuiApplication::primaryScreen()->availableGeometry();
+    QSize Frame;
+    {
+        TForm Probe;
+        Probe.show();
+        Frame = Probe.frameGeometry().size() - Probe.size();
+    }
+    const int W = Avail.width() - Frame.width(), H = Avail.height() - Frame.height();
+    const struct {
+        QSize Client;
+        bool ShrinkW, ShrinkH;
+    } Cases[] = {{{300, 200}, false, false}, {{W, H}, false, false}, {{W + 200, 300}, true, false}, {{W + 1, H + 100}, true, true}};
+    for (const auto& C : Cases) {
+        TForm F;
+        F.SetPosition(poScreenCenter);
+        F.resize(C.Client);
+        F.show();
+        const QRect Outer = F.frameGeometry();
+        EXPECT_TRUE(Avail.contains(Outer)) << C.Client.width();
+        EXPECT_LE(std::abs(Outer.center().x() - Avail.center().x()), 1) << C.Client.width();
+        EXPECT_LE(std::abs(Outer.center().y() - Avail.center().y()), 1) << C.Client.width();
+        // The margin left around a shrunk form: 16 pixels a side, less the frame if the
+        // platform tells it only once the form is shown.
+        auto Fits = [](int Size, int Room, bool Shrunk) { return Shrunk ? Size >= Room - 32 && Size <= Room - 24 : Size == Room; };
+        EXPECT_TRUE(Fits(F.width(), C.ShrinkW ? W : C.Client.width(), C.ShrinkW)) << C.Client.width() << " " << F.width();
+        EXPECT_TRUE(Fits(F.height(), C.ShrinkH ? H : C.Client.height(), C.ShrinkH)) << C.Client.width() << " " << F.height();
+    }
+}
+
+TEST(MessageBoxes, TheCheckBoxAnswerAndTheListThatScrolls)
+{
+    // The real boxes, answered from inside their modal loops.
+    for (const bool Tick : {true, false}) {
+        QTimer::singleShot(0, [Tick] {
+            auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(Box, nullptr);
+            ASSERT_NE(Box->checkBox(), nullptr);
+            EXPECT_EQ(Box->checkBox()->text(), "Do not show again");
+            EXPECT_FALSE(Box->checkBox()->isChecked());
+            Box->checkBox()->setChecked(Tick);
+            Box->button(QMessageBox::Ok)->click();
+        });
+        EXPECT_EQ(ShowMessageWithCheckBox("It failed", "Do not show again"), Tick);
+    }
+    std::vector<std::string> Lines;
+    for (int I = 0; I < 100; ++I)
+        Lines.push_back("/pictures/file" + std::to_string(I) + ".jpg");
+    bool Seen = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* Box = QApplication::activeModalWidget();
+        ASSERT_NE(Box, nullptr);
+        auto* List = Box->findChild<QPlainTextEdit*>();
+        ASSERT_NE(List, nullptr);
+        EXPECT_EQ(List->blockCount(), 100);
+        EXPECT_EQ(List->toPlainText().split('\n').first(), "/pictures/file0.jpg");
+        EXPECT_GT(List->verticalScrollBar()->maximum(), 0);
+        EXPECT_NE(Box->findChild<QLabel*>()->text().indexOf("100 more"), -1);
+        Seen = true;
+        Box->findChild<QPushButton*>()->click();
+    });
+    ShowMessageList("100 more files could not be loaded:", Lines);
+    EXPECT_TRUE(Seen);
 }

@@ -154,6 +154,26 @@ TEST(MainWindowKeys, CtrlASelectsEveryCellKeepsTheFocusedCellAndRewritesTheStatu
     }
 }
 
+TEST(MainWindowKeys, CtrlAWorksAsTheFirstKeyAfterAnImport)
+{
+    // Nothing focused, nothing selected: the view's own first key would only focus a cell.
+    TMainWindow M;
+    for (const char* Name : {"a.jpg", "b.jpg", "c.jpg"})
+        M.Jpeg(Name);
+    M.AddThroughButton(M.Dir.Path());
+    ASSERT_EQ(M.View()->Selected(), -1);
+    ASSERT_EQ(M.View()->Selection->Count(), 0);
+    EXPECT_TRUE(M.View()->hasFocus());
+    QTest::keyClick(M.View(), Qt::Key_A, Qt::ControlModifier);
+    M.Settle();
+    EXPECT_EQ(M.View()->Selection->Count(), 3);
+    EXPECT_EQ(Status(M).rfind("3 items, 3 selected", 0), 0u) << Status(M);
+    // Still the view's first-key rule for the keys it navigates with.
+    QTest::keyClick(M.View(), Qt::Key_Right);
+    M.Settle();
+    EXPECT_EQ(M.View()->Selection->Count(), 1);
+}
+
 TEST(MainWindowDrop, FoldersAreImportedInTheOrderDroppedAsOneImport)
 {
     TMainWindow M;

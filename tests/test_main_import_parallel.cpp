@@ -332,34 +332,37 @@ TEST(ParallelImport, UsesOneWorkerPerCoreUnlessTold)
     EXPECT_EQ(Most, 0u);
 }
 
-// The pool on its own: jobs come out in order, also when a later one finishes first, and no
-// file beyond the look-ahead is touched before the loop has taken the jobs ahead of it.
-TEST(ThumbnailPool, HandsJobsOverInOrderWithinItsLookAhead)
+// The pool on its own: jobs come out in order, while the files that cost far more than the
+// others are started first, the costliest first, after the one the loop waits for.
+TEST(ThumbnailPool, StartsTheCostliestFilesFirstAndHandsJobsOverInOrder)
 {
     TScratchDir Dir;
     std::vector<std::string> Files;
     for (int I = 0; I < 80; ++I) {
         Files.push_back(Dir.File(std::to_string(I) + ".jpg"));
-        // The first file is by far the slowest.
-        WriteFile(Files.back(), MakeJpeg(Photo(I == 0 ? 2000 : 20 + I % 40, I == 0 ? 2000 : 10 + I % 40)));
+        // Two large photos near the end, the progressive one the costlier though it is smaller.
+        const bool Large = I == 60 || I == 75;
+        WriteFile(Files.back(), MakeJpeg(Large ? Photo(I == 60 ? 1600 : 1400, 1400, I == 75) : Photo(20 + I % 40, 10 + I % 40)));
     }
+    EXPECT_GT(TThumbnailPool::EstimateCost(Files[75]), TThumbnailPool::EstimateCost(Files[60]));
     TThumbnailPool Pool(Files, 3, {255, 255, 255, 255});
-    const std::size_t Ahead = Pool.LookAhead();
-    ASSERT_EQ(Ahead, 48u);
-    // Time for the workers to run as far ahead as they may; then the files past the look-ahead
-    // go, which only a worker that ran too far ahead would still have found.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    for (std::size_t I = Ahead; I < Files.size(); ++I)
-        fs::remove(Files[I]);
     for (std::size_t I = 0; I < Files.size(); ++I) {
         TThumbJob Job = Pool.Take(I);
-        ASSERT_EQ(Job.Found, I < Ahead) << I;
-        if (I == 0) {
-            EXPECT_EQ(Job.ThumbWidth, 255);
-        } else if (I < Ahead) {
-            EXPECT_EQ(Job.ThumbWidth, static_cast<int>(20 + I % 40)) << I;
-        }
+        ASSERT_TRUE(Job.Found) << I;
+        EXPECT_EQ(Job.ThumbWidth, I == 60 || I == 75 ? 255 : static_cast<int>(20 + I % 40)) << I;
     }
+    const std::vector<std::size_t> Order = Pool.StartOrder();
+    ASSERT_EQ(Order.size(), Files.size());
+    // The first files may start before the costs are known; the large ones come right after.
+    const auto Position = [&](std::size_t File) { return std::find(Order.begin(), Order.end(), File) - Order.begin(); };
+    EXPECT_LT(Position(75), Position(60));
+    EXPECT_LT(Position(60), 20);
+    // The rest in the files' order.
+    std::vector<std::size_t> Rest;
+    for (std::size_t File : Order)
+        if (File != 60 && File != 75)
+            Rest.push_back(File);
+    EXPECT_TRUE(std::is_sorted(Rest.begin(), Rest.end()));
     Pool.Stop();
     Pool.Stop();
 }

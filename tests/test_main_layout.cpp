@@ -2,6 +2,7 @@
 // thumbnail size.
 #include <QLocale>
 #include <gtest/gtest.h>
+#include <functional>
 #include <tuple>
 
 #include "support/MainWindow.h"
@@ -73,6 +74,11 @@ TEST(Layout, TheControlsOfTheWindow)
     EXPECT_EQ(F.tbSize->Position(), 127);
     EXPECT_EQ(F.tbSize->Frequency(), 16);
     EXPECT_EQ(F.tbSize->TickMarks(), tmTopLeft);
+    // Between the status line and the slider, clear of both; shown only while an import runs.
+    EXPECT_EQ(F.btnCancel->ParentControl(), F.vpBottom);
+    EXPECT_EQ(F.btnCancel->BoundsRect(), Rect(498, 11, 573, 36));
+    EXPECT_EQ(F.btnCancel->Caption(), "Cancel");
+    EXPECT_FALSE(F.btnCancel->Visible());
 
     TlumView& V = *F.viewMain;
     EXPECT_EQ(V.BoundsRect(), Rect(0, 41, 337, 535));
@@ -142,8 +148,64 @@ TEST(Layout, TheRightHandControlsFollowTheWindowsEdges)
     EXPECT_EQ(F.btnAdd->BoundsRect(), Rect(835, 9, 910, 34));
     EXPECT_EQ(F.vpBottom->Top(), 635);
     EXPECT_EQ(F.tbSize->BoundsRect(), Rect(781, 10, 910, 38));
-    EXPECT_EQ(F.viewMain->BoundsRect(), Rect(0, 41, 337, 635));
-    EXPECT_EQ(F.imgView->BoundsRect(), Rect(339, 41, 918, 635));
+    EXPECT_EQ(F.btnCancel->BoundsRect(), Rect(698, 11, 773, 36));
+    // Two thirds of the 200 added pixels go to the grid, the rest to the preview.
+    EXPECT_EQ(F.viewMain->BoundsRect(), Rect(0, 41, 470, 635));
+    EXPECT_EQ(F.imgView->BoundsRect(), Rect(472, 41, 918, 635));
+}
+
+TEST(Layout, TheGridTakesTwoThirdsOfWhatTheWindowGainsOrLoses)
+{
+    TMainWindow M;
+    TfrmMain& F = *M.F;
+    // Each step from the width before; a split pixel is carried to the next step, so that the
+    // design width comes back exactly.
+    const struct {
+        int ClientW, ViewW;
+    } Steps[] = {{719, 337}, {720, 338}, {1280, 711}, {718, 337}, {500, 192}, {718, 337}};
+    for (const auto& S : Steps) {
+        F.SetClientSize(S.ClientW, 576);
+        M.Settle();
+        EXPECT_EQ(F.viewMain->Width(), S.ViewW) << S.ClientW;
+        EXPECT_EQ(F.imgView->Left(), S.ViewW + 2) << S.ClientW;
+    }
+    // The splitter still sets the width, and the share goes on from there.
+    F.viewMain->SetWidth(200);
+    M.Settle();
+    F.SetClientSize(1018, 576);
+    M.Settle();
+    EXPECT_EQ(F.viewMain->Width(), 400);
+}
+
+TEST(Layout, TheSplittersDoubleClickAndF9FoldThePreviewAwayAndBack)
+{
+    TMainWindow M;
+    TfrmMain& F = *M.F;
+    const auto DoubleClick = [&] {
+        QTest::mouseDClick(F.splView, Qt::LeftButton, {}, QPoint(1, 100));
+        M.Settle();
+    };
+    const auto F9 = [&] {
+        QTest::keyClick(M.View(), Qt::Key_F9);
+        M.Settle();
+    };
+    for (const auto& Fold : {std::function<void()>(DoubleClick), std::function<void()>(F9)}) {
+        Fold();
+        EXPECT_TRUE(F.splView->Folded());
+        EXPECT_EQ(F.viewMain->Width(), 716);
+        EXPECT_EQ(F.imgView->Width(), 0);
+        // A folded pane stays folded as the window grows; its width comes back with its share.
+        F.SetClientSize(818, 576);
+        M.Settle();
+        EXPECT_EQ(F.viewMain->Width(), 816);
+        Fold();
+        EXPECT_FALSE(F.splView->Folded());
+        EXPECT_EQ(F.viewMain->Width(), 337 + 66);
+        EXPECT_EQ(F.imgView->BoundsRect(), Rect(405, 41, 818, 535));
+        F.SetClientSize(718, 576);
+        M.Settle();
+        EXPECT_EQ(F.viewMain->Width(), 337);
+    }
 }
 
 TEST(Layout, TheStarImagesAreDrawnThroughTheirMasks)

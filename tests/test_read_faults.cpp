@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "app/Thumbnail.h"
+#include "app/ThumbnailPool.h"
 #include "platform/FileSystem.h"
 #include "platform/Streams.h"
 #include "support/MainWindow.h"
@@ -118,16 +119,20 @@ TJpegFixture Photo(int W, int H, bool Progressive)
     return Fx;
 }
 
-// Baseline and progressive files of one to several decoder chunks, a small one among them.
+// Baseline and progressive files of one to three decoder chunks, a small one among them.
 class ReadFaults : public ::testing::Test {
 protected:
     void SetUp() override
     {
         int I = 0;
         for (bool Progressive : {false, true})
-            for (auto [W, H] : {std::pair{640, 480}, {96, 64}, {900, 300}}) {
+            for (auto [W, H] : {std::pair{400, 300}, {96, 64}, {500, 200}}) {
                 const std::string Name = Dir.File(std::to_string(10 + I++) + (Progressive ? "p" : "b") + ".jpg");
-                WriteFile(Name, MakeJpeg(Photo(W, H, Progressive)));
+                const TBytes Data = MakeJpeg(Photo(W, H, Progressive));
+                // Below the size whose header the workers glance at before the import takes
+                // the file, so that every read counted is the thumbnail's own.
+                ASSERT_LT(static_cast<std::int64_t>(Data.size()), TThumbnailPool::LargeFile);
+                WriteFile(Name, Data);
                 Files.push_back(Name);
             }
         TFaults Counting;

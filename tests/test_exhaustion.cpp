@@ -33,7 +33,7 @@ constexpr bool Sanitized = false;
 void LimitAddressSpace(std::int64_t Spare)
 {
     const TMemoryFacts Facts = ReadMemoryFacts();
-    rlimit As{static_cast<rlim_t>(Facts.Mapped + Spare), static_cast<rlim_t>(Facts.Mapped + Spare)};
+    rlimit As{ static_cast<rlim_t>(Facts.Mapped + Spare), static_cast<rlim_t>(Facts.Mapped + Spare) };
     if (setrlimit(RLIMIT_AS, &As) != 0)
         std::_Exit(3);
 }
@@ -59,7 +59,7 @@ TEST(Exhaustion, AWorkerThatCannotStartMeansFewerWorkers)
             alarm(20);
             // Room for a few 8 MiB stacks, not for 64.
             LimitAddressSpace(std::int64_t(40) << 20);
-            TThumbnailPool Pool(Files, 64, {255, 255, 255, 255});
+            TThumbnailPool Pool(Files, 64, { 255, 255, 255, 255 });
             const std::size_t Started = Pool.Workers();
             std::size_t Made = 0;
             for (std::size_t I = 0; I < Files.size(); ++I)

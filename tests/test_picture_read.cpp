@@ -18,8 +18,8 @@
 
 namespace {
 
-std::atomic<long long> BytesRead{0};
-std::atomic<int> FailAfter{-1}; // reads left before one fails with EIO; -1 never
+std::atomic<long long> BytesRead{ 0 };
+std::atomic<int> FailAfter{ -1 }; // reads left before one fails with EIO; -1 never
 
 ssize_t CountingRead(int Fd, void* Buffer, size_t Count)
 {
@@ -41,10 +41,7 @@ std::int64_t PeakMemory()
             return std::stoll(Line.substr(6)) * 1024;
     return -1;
 }
-void ResetPeakMemory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5\n";
-}
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5\n"; }
 
 TJpegFixture Photo(int W, int H)
 {
@@ -68,7 +65,7 @@ TCost Preview(const std::string& Name)
     ResetPeakMemory();
     const std::int64_t Before = PeakMemory();
     Picture.LoadFromFile(Name);
-    return {PeakMemory() - Before, BytesRead.load(), Picture.Width()};
+    return { PeakMemory() - Before, BytesRead.load(), Picture.Width() };
 }
 
 struct TStandInRead {
@@ -94,7 +91,8 @@ TEST(ReadPicture, APictureFollowedByAGigabyteReadsOnlyThePicture)
     const TCost Plain = Preview(Dir.File("plain.jpg"));
     const TCost Padded = Preview(Dir.File("padded.jpg"));
     std::printf("plain: peak %lld KiB, %lld bytes read; padded: peak %lld KiB, %lld bytes read\n",
-                static_cast<long long>(Plain.Peak >> 10), Plain.Read, static_cast<long long>(Padded.Peak >> 10), Padded.Read);
+                static_cast<long long>(Plain.Peak >> 10), Plain.Read, static_cast<long long>(Padded.Peak >> 10),
+                Padded.Read);
     EXPECT_EQ(Padded.Width, 1200);
     EXPECT_LT(Padded.Read, static_cast<long long>(Data.size()) + (1 << 20));
     EXPECT_LT(Padded.Peak, Plain.Peak + (std::int64_t(4) << 20));
@@ -112,8 +110,8 @@ TEST(ReadPicture, ARefusedReadIsAFailureThatSaysWhy)
     Buffer.open(QIODevice::WriteOnly);
     Png.save(&Buffer, "PNG");
     WriteFile(Dir.File("p.jpg"), TBytes(Bytes.begin(), Bytes.end()));
-    for (const char* Name : {"a.jpg", "p.jpg"})
-        for (int At : {0, 1, 2}) {
+    for (const char* Name : { "a.jpg", "p.jpg" })
+        for (int At : { 0, 1, 2 }) {
             SCOPED_TRACE(std::string(Name) + " read " + std::to_string(At));
             TStandInRead Failing;
             FailAfter = At;
@@ -122,8 +120,8 @@ TEST(ReadPicture, ARefusedReadIsAFailureThatSaysWhy)
                 Picture.LoadFromFile(Dir.File(Name));
                 ADD_FAILURE() << "loaded";
             } catch (const EInvalidGraphic& E) {
-                EXPECT_EQ(E.Message(), "Cannot load picture: " + Dir.File(Name) +
-                                           "\nThe file cannot be read: Input/output error");
+                EXPECT_EQ(E.Message(),
+                          "Cannot load picture: " + Dir.File(Name) + "\nThe file cannot be read: Input/output error");
             }
             EXPECT_TRUE(Picture.Empty());
         }

@@ -25,13 +25,13 @@ const std::string Failure = "An error occured when dealing with: ";
 // What the stand-in read does, for every thread's file stream at once.
 struct TFaultPlan {
     std::mutex Lock;
-    std::map<std::string, int> Reads;     // read calls so far, by file
+    std::map<std::string, int> Reads;      // read calls so far, by file
     std::map<std::string, long> PassStart; // the call that last began at offset 0, by file
-    std::string Target;                   // the file whose reads fail or that is emptied
-    int FailAt = 0;                       // Target's read call (from 1) that fails with EIO
-    int EmptyAt = 0;                      // Target's read call before which it is emptied
-    int EveryNth = 0;                     // every Nth read call of any file fails
-    std::atomic<int> All{0};
+    std::string Target;                    // the file whose reads fail or that is emptied
+    int FailAt = 0;                        // Target's read call (from 1) that fails with EIO
+    int EmptyAt = 0;                       // Target's read call before which it is emptied
+    int EveryNth = 0;                      // every Nth read call of any file fails
+    std::atomic<int> All{ 0 };
 };
 TFaultPlan Plan;
 
@@ -125,8 +125,8 @@ protected:
     void SetUp() override
     {
         int I = 0;
-        for (bool Progressive : {false, true})
-            for (auto [W, H] : {std::pair{400, 300}, {96, 64}, {500, 200}}) {
+        for (bool Progressive : { false, true })
+            for (auto [W, H] : { std::pair{ 400, 300 }, { 96, 64 }, { 500, 200 } }) {
                 const std::string Name = Dir.File(std::to_string(10 + I++) + (Progressive ? "p" : "b") + ".jpg");
                 const TBytes Data = MakeJpeg(Photo(W, H, Progressive));
                 // Below the size whose header the workers glance at before the import takes
@@ -169,11 +169,11 @@ TEST_F(ReadFaults, AFailedReadAnywhereInAFileIsItsLoadFailureAndTheImportGoesOn)
 {
     // A large baseline and a large progressive file, failing at their first read, half-way and
     // at their last read, with one worker and with four.
-    for (const std::string& Target : {Files[0], Files[3]}) {
+    for (const std::string& Target : { Files[0], Files[3] }) {
         const int N = Reads[Target];
         ASSERT_GE(N, 5) << Target;
-        for (int At : {1, N / 2, N})
-            for (int Workers : {1, 4}) {
+        for (int At : { 1, N / 2, N })
+            for (int Workers : { 1, 4 }) {
                 SCOPED_TRACE(Target + " read " + std::to_string(At) + " of " + std::to_string(N) + ", " +
                              std::to_string(Workers) + " workers");
                 TImportSeen Seen;
@@ -188,7 +188,7 @@ TEST_F(ReadFaults, AFailedReadAnywhereInAFileIsItsLoadFailureAndTheImportGoesOn)
 
 TEST_F(ReadFaults, WithEveryTenthReadFailingEachFileIsItsCleanThumbnailOrReportedOnce)
 {
-    for (int Workers : {1, 4}) {
+    for (int Workers : { 1, 4 }) {
         SCOPED_TRACE(std::to_string(Workers) + " workers");
         TImportSeen Seen;
         {
@@ -220,8 +220,8 @@ TEST_F(ReadFaults, WithEveryTenthReadFailingEachFileIsItsCleanThumbnailOrReporte
 TEST_F(ReadFaults, AFileEmptiedBetweenTheHeaderAndThePixelsIsReportedAndTheFilesAfterItCatalogued)
 {
     // The decoder's pixel pass is the last pass that starts at the file's beginning.
-    for (const std::string& Target : {Files[1], Files[3]})
-        for (int Workers : {1, 4}) {
+    for (const std::string& Target : { Files[1], Files[3] })
+        for (int Workers : { 1, 4 }) {
             SCOPED_TRACE(Target + ", " + std::to_string(Workers) + " workers");
             const TBytes Data = [&] {
                 TMemoryStream S;
@@ -241,10 +241,10 @@ TEST_F(ReadFaults, AFileEmptiedBetweenTheHeaderAndThePixelsIsReportedAndTheFiles
 TEST_F(ReadFaults, AFileThatIsNoLongerTheOneListedIsALoadFailure)
 {
     TJPEGImage Decoder;
-    const TThumbBox Box{255, 255, 255, 255};
+    const TThumbBox Box{ 255, 255, 255, 255 };
     TSearchRec Rec;
     ASSERT_TRUE(FindFile(Files[1], Rec));
-    for (auto Change : {&TFileIdentity::Size, &TFileIdentity::ModifiedNs}) {
+    for (auto Change : { &TFileIdentity::Size, &TFileIdentity::ModifiedNs }) {
         TFileIdentity Listed = Rec.Identity;
         Listed.*Change += 1;
         TJpegProbe Probe;

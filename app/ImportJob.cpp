@@ -10,8 +10,8 @@ void MakeThumbJob(const std::string& FileName, const TThumbBox& Box, TJPEGImage&
         // The import ends at a file too large for the record before it makes its thumbnail.
         if (!Job.Found || Job.Rec.Size > MaxCatalogueFileSize)
             return;
-        std::unique_ptr<TBitmap> Thumb(MakeThumbImage(Decoder, FileName, Box, Job.Probe, Job.LoadFailed, &Job.FailureReason,
-                                                   &Job.Rec.Identity));
+        std::unique_ptr<TBitmap> Thumb(
+            MakeThumbImage(Decoder, FileName, Box, Job.Probe, Job.LoadFailed, &Job.FailureReason, &Job.Rec.Identity));
         if (!Thumb)
             return;
         Encoder.SetCompressionQuality(80);

@@ -138,8 +138,8 @@ void TfrmMain::ReplayJob(const std::string& FileName, TThumbJob& Job, TImportRun
         if (Run.QuietFailures) {
             Run.MoreFailures.push_back(FileName);
         } else {
-            Run.QuietFailures =
-                ShowMessageWithCheckBox(LoadFailureText(FileName, Job.FailureReason), "Do not show again during this import");
+            Run.QuietFailures = ShowMessageWithCheckBox(LoadFailureText(FileName, Job.FailureReason),
+                                                        "Do not show again during this import");
             if (Run.WindowGone)
                 return;
         }

@@ -123,7 +123,8 @@ const QImage& TBitmap::CopyToRgb32(QImage& Buffer, int W, int H) const
         }
         auto* D = reinterpret_cast<QRgb*>(Buffer.scanLine(y));
         for (int x = 0; x < W; ++x) {
-            const std::uint32_t N = static_cast<std::uint32_t>((Bottom - Top) * (Left[static_cast<size_t>(x) + 1] - Left[static_cast<size_t>(x)]));
+            const std::uint32_t N = static_cast<std::uint32_t>(
+                (Bottom - Top) * (Left[static_cast<size_t>(x) + 1] - Left[static_cast<size_t>(x)]));
             const std::uint32_t* T = &Sum[static_cast<size_t>(x) * 3];
             D[x] = 0xFF000000u | (T[2] / N) << 16 | (T[1] / N) << 8 | (T[0] / N);
         }

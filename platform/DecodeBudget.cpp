@@ -39,10 +39,7 @@ std::int64_t TDecodeBudget::Held()
     return held_;
 }
 
-std::int64_t TDecodeBudget::SmallDecode(std::int64_t Cap) const
-{
-    return std::min(Cap, total_ / 8);
-}
+std::int64_t TDecodeBudget::SmallDecode(std::int64_t Cap) const { return std::min(Cap, total_ / 8); }
 
 int TDecodeBudget::Threads(int Wanted, std::int64_t Cap) const
 {

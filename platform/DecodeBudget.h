@@ -43,7 +43,10 @@ private:
 // Holds Bytes of a budget for one scope, if they could be had (Held()).
 class TDecodeReservation {
 public:
-    TDecodeReservation(TDecodeBudget& Budget, std::int64_t Bytes) : budget_(Budget), bytes_(Bytes), held_(budget_.Acquire(bytes_)) {}
+    TDecodeReservation(TDecodeBudget& Budget, std::int64_t Bytes)
+        : budget_(Budget), bytes_(Bytes), held_(budget_.Acquire(bytes_))
+    {
+    }
     ~TDecodeReservation()
     {
         if (held_)

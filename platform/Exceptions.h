@@ -30,6 +30,7 @@ public:
     EReadError() : EStreamError("Stream read error") {}
     EReadError(const std::string& Msg, const std::string& Reason) : EStreamError(Msg), Reason_(Reason) {}
     const std::string& Reason() const { return Reason_; }
+
 private:
     std::string Reason_;
 };

@@ -182,8 +182,8 @@ protected:
 
 private:
     std::unique_ptr<TPicture> picture_;
-    QImage paintCopy_; // the graphic as the toolkit paints it, made on the first paint after a change
-    QSize paintCopySize_;  // the size it was made for
+    QImage paintCopy_;    // the graphic as the toolkit paints it, made on the first paint after a change
+    QSize paintCopySize_; // the size it was made for
     bool center_ = false;
     bool proportional_ = false;
     bool stretch_ = false;

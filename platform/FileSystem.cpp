@@ -150,7 +150,8 @@ std::unique_ptr<TFileStream> OpenFileForReading(const std::string& FileName)
     if (Dir < 0)
         throw EFOpenError("Cannot open file \"" + FileName + "\". " + std::strerror(errno));
     try {
-        auto File = std::make_unique<TFileStream>(Dir, ExtractFileName(FileName), FileName, fmOpenRead | fmShareDenyWrite);
+        auto File =
+            std::make_unique<TFileStream>(Dir, ExtractFileName(FileName), FileName, fmOpenRead | fmShareDenyWrite);
         ::close(Dir);
         return File;
     } catch (...) {

@@ -373,10 +373,7 @@ bool Rewind(TStream& Stream, std::int64_t Start)
 
 } // namespace
 
-std::string ReadFailureText(const std::string& SystemReason)
-{
-    return "The file cannot be read: " + SystemReason;
-}
+std::string ReadFailureText(const std::string& SystemReason) { return "The file cannot be read: " + SystemReason; }
 
 TJPEGImage::TJPEGImage() = default;
 TJPEGImage::~TJPEGImage() = default;
@@ -450,7 +447,7 @@ void TJPEGImage::ParseHeader()
     std::vector<JOCTET> Buffer(InputChunk);
     TJpegError Err;
     InitError(Err);
-    THeaderJob Job{{source_, Buffer.data(), Buffer.size(), {}}, {}, {}, 0, 0, false, 0, false};
+    THeaderJob Job{ { source_, Buffer.data(), Buffer.size(), {} }, {}, {}, 0, 0, false, 0, false };
     if (!ReadHeader(Job, Err))
         ThrowDecodeFailure(Err, Job.In.Source, false);
     std::memcpy(widths_, Job.Widths, sizeof widths_);

@@ -146,7 +146,7 @@ private:
     std::int64_t blocks_ = 0;     // coefficient blocks of the frame
     bool progressive_ = false;
     std::int64_t coefBytes_ = 0;  // the whole-frame coefficient buffer of a multi-scan file
-    std::int64_t frameBlocks_ = 0; // blocks of the frame, unweighted
+    std::int64_t frameBlocks_ = 0;  // blocks of the frame, unweighted
     std::int64_t describable_ = -1; // the most blocks the file's bytes can code; -1 no bound
     std::vector<std::uint8_t> data_;
     std::unique_ptr<TBitmap> bitmap_;

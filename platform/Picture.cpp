@@ -118,7 +118,8 @@ void ReadPicture(TStream& Stream, TBitmap& Dest, const std::string& Failure)
             return;
         }
     } catch (const EReadError& E) {
-        throw EInvalidGraphic(WithReason(Failure, ReadFailureText(E.Reason().empty() ? "the read failed" : E.Reason())));
+        throw EInvalidGraphic(
+            WithReason(Failure, ReadFailureText(E.Reason().empty() ? "the read failed" : E.Reason())));
     } catch (const EJPEGRead& E) {
         throw EInvalidGraphic(WithReason(Failure, E.Message()));
     } catch (const EJPEGMemory& E) {

@@ -12,13 +12,10 @@
 #include <atomic>
 
 namespace {
-std::atomic<TReadCall> ReadCall{nullptr};
+std::atomic<TReadCall> ReadCall{ nullptr };
 } // namespace
 
-void SetFileReadCall(TReadCall Call)
-{
-    ReadCall.store(Call);
-}
+void SetFileReadCall(TReadCall Call) { ReadCall.store(Call); }
 
 void TStream::ReadBuffer(void* Buffer, long Count)
 {

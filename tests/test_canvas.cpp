@@ -230,9 +230,9 @@ TEST(Bitmap, Rgb32CopiesKeepThePixelsAndAverageWhenReduced)
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 4; ++x) {
             Byte* P = B.ScanLine(y) + x * 3;
-            P[0] = static_cast<Byte>(x * 40);      // blue
-            P[1] = static_cast<Byte>(y * 100);     // green
-            P[2] = 200;                            // red
+            P[0] = static_cast<Byte>(x * 40);  // blue
+            P[1] = static_cast<Byte>(y * 100); // green
+            P[2] = 200;                        // red
         }
     QImage Full;
     B.CopyToRgb32(Full);

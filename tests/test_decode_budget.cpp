@@ -50,10 +50,10 @@ TEST(DecodeBudget, ALargeDecodeWaitsWhileOthersHoldTheBudget)
         bool Through;
     };
     const Case Cases[] = {
-        {1000, 400, 600, true},   // fits beside the other
-        {1000, 600, 600, false},  // waits for it
-        {1000, 0, 0, true},       // small decodes reserve nothing
-        {1000, 1000, 0, true},    // and never wait, also beside a full budget
+        { 1000, 400, 600, true },  // fits beside the other
+        { 1000, 600, 600, false }, // waits for it
+        { 1000, 0, 0, true },      // small decodes reserve nothing
+        { 1000, 1000, 0, true },   // and never wait, also beside a full budget
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(testing::Message() << C.Held << " held, " << C.Bytes << " asked of " << C.Total);
@@ -78,11 +78,11 @@ TEST(DecodeBudget, SmallDecodesAndThreadsFollowTheBudget)
         int Threads;
     };
     const Case Cases[] = {
-        {12000 * MiB, 15, 64 * MiB, 15}, // a large machine: every core, 64 MiB unreserved
-        {560 * MiB, 15, 64 * MiB, 2},    // under a 1 GB address-space limit: two workers
-        {240 * MiB, 15, 30 * MiB, 2},    // under a 512 MB limit: an eighth, two workers
-        {96 * MiB, 15, 12 * MiB, 1},     // under a 256 MB limit: the loop alone
-        {12000 * MiB, 0, 64 * MiB, 1},
+        { 12000 * MiB, 15, 64 * MiB, 15 }, // a large machine: every core, 64 MiB unreserved
+        { 560 * MiB, 15, 64 * MiB, 2 },    // under a 1 GB address-space limit: two workers
+        { 240 * MiB, 15, 30 * MiB, 2 },    // under a 512 MB limit: an eighth, two workers
+        { 96 * MiB, 15, 12 * MiB, 1 },     // under a 256 MB limit: the loop alone
+        { 12000 * MiB, 0, 64 * MiB, 1 },
     };
     for (const Case& C : Cases) {
         TDecodeBudget Budget(C.Total);
@@ -100,11 +100,11 @@ TEST(MemoryLimits, TheRoomIsTheTightestLimitLessWhatIsHeld)
         std::int64_t Room;
     };
     const Case Cases[] = {
-        {"the machine", {24000 * MiB, -1, -1, 100 * MiB, 900 * MiB}, 23900 * MiB},
-        {"a cgroup", {24000 * MiB, 256 * MiB, -1, 100 * MiB, 900 * MiB}, 156 * MiB},
-        {"an address-space limit", {24000 * MiB, -1, 1024 * MiB, 100 * MiB, 900 * MiB}, 124 * MiB},
-        {"both", {24000 * MiB, 512 * MiB, 4096 * MiB, 100 * MiB, 900 * MiB}, 412 * MiB},
-        {"over the limit already", {24000 * MiB, 64 * MiB, -1, 100 * MiB, 900 * MiB}, 0},
+        { "the machine", { 24000 * MiB, -1, -1, 100 * MiB, 900 * MiB }, 23900 * MiB },
+        { "a cgroup", { 24000 * MiB, 256 * MiB, -1, 100 * MiB, 900 * MiB }, 156 * MiB },
+        { "an address-space limit", { 24000 * MiB, -1, 1024 * MiB, 100 * MiB, 900 * MiB }, 124 * MiB },
+        { "both", { 24000 * MiB, 512 * MiB, 4096 * MiB, 100 * MiB, 900 * MiB }, 412 * MiB },
+        { "over the limit already", { 24000 * MiB, 64 * MiB, -1, 100 * MiB, 900 * MiB }, 0 },
     };
     for (const Case& C : Cases)
         EXPECT_EQ(MemoryRoom(C.Facts), C.Room) << C.Name;
@@ -133,6 +133,7 @@ TEST(DecodeBudget, TheSharedBudgetIsThreeQuartersOfTheRoomTheProcessHad)
 {
     const std::int64_t Room = MemoryRoom(ReadMemoryFacts());
     EXPECT_GE(TDecodeBudget::Shared().Total(), std::int64_t(16) << 20);
-    EXPECT_LE(TDecodeBudget::Shared().Total(), std::max(Room / 4 * 3 + (std::int64_t(64) << 20), std::int64_t(16) << 20));
+    EXPECT_LE(TDecodeBudget::Shared().Total(),
+              std::max(Room / 4 * 3 + (std::int64_t(64) << 20), std::int64_t(16) << 20));
     EXPECT_EQ(TDecodeBudget::Shared().Held(), 0);
 }

@@ -267,11 +267,11 @@ TEST(HostileFolder, CostlyHeadersEndAsLoadFailures)
         TBytes Data;
     };
     const TCase Cases[] = {
-        {"a-fill20.jpg", Padded({0xFF}, 20u << 20)},
-        {"b-fill50.jpg", Padded({0xFF}, 50u << 20)},
-        {"c-segments.jpg", Padded({0xFF, 0xFE, 0x00, 0x02}, 4000000)},
-        {"d-restarts.jpg", Padded({0xFF, 0xD0}, 4000000)},
-        {"e-scans.jpg", ManyScans(Picture(16, 16, true), 16000, 16000, 5000)},
+        { "a-fill20.jpg", Padded({ 0xFF }, 20u << 20) },
+        { "b-fill50.jpg", Padded({ 0xFF }, 50u << 20) },
+        { "c-segments.jpg", Padded({ 0xFF, 0xFE, 0x00, 0x02 }, 4000000) },
+        { "d-restarts.jpg", Padded({ 0xFF, 0xD0 }, 4000000) },
+        { "e-scans.jpg", ManyScans(Picture(16, 16, true), 16000, 16000, 5000) },
     };
     std::map<std::string, int> Want;
     for (const TCase& C : Cases) {
@@ -279,9 +279,9 @@ TEST(HostileFolder, CostlyHeadersEndAsLoadFailures)
         Want[Folder + "/" + C.Name] = 1;
     }
     WriteFile(Folder + "/z-good.jpg", Small);
-    W.F->AddFolders({Folder});
+    W.F->AddFolders({ Folder });
     TMainWindow::Settle();
-    EXPECT_EQ(W.Names(), std::vector<std::string>{"z-good.jpg"});
+    EXPECT_EQ(W.Names(), std::vector<std::string>{ "z-good.jpg" });
     std::map<std::string, int> Reported;
     for (const std::string& M : W.Messages) {
         ASSERT_EQ(M.rfind(Failure, 0), 0u) << M;
@@ -333,7 +333,7 @@ TEST(HostileFolder, ThirtyCraftedFramesStayWithinOnePicturesMemory)
     }
     ASSERT_TRUE(ResetPeakMemory());
     const std::int64_t Before = PeakMemory();
-    W.F->AddFolders({Folder});
+    W.F->AddFolders({ Folder });
     TMainWindow::Settle();
     const std::int64_t Peak = PeakMemory();
     std::printf("30 crafted files: %zu bytes each, peak %.0f MiB above the start\n", Crafted.size(),

@@ -296,10 +296,10 @@ TEST(AddImages, APictureDeeperThanAPathMayNameIsCataloguedAndPreviewed)
     ::close(Dir);
     W.Jpeg("top.jpg");
 
-    W.F->AddFolders({W.Dir.Path()});
+    W.F->AddFolders({ W.Dir.Path() });
     TMainWindow::Settle();
     EXPECT_TRUE(W.Messages.empty()) << W.Messages.front();
-    ASSERT_EQ(W.Names(), (std::vector<std::string>{"top.jpg", "deep.jpg"}));
+    ASSERT_EQ(W.Names(), (std::vector<std::string>{ "top.jpg", "deep.jpg" }));
     EXPECT_EQ(W.F->Catalogue.Items[1]->ThumbWidth, 64);
     EXPECT_EQ(W.F->Catalogue.Paths[1], Deep + "/");
 

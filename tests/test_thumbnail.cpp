@@ -12,9 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/main.h"
 #include "app/Pixels.h"
 #include "app/Thumbnail.h"
+#include "app/main.h"
 #include "platform/ChunkedReader.h"
 #include "platform/Exceptions.h"
 #include "platform/JPEGImage.h"
@@ -117,7 +117,7 @@ TEST(GetJpegSize, FindsOnlySequentialFrameHeaders)
     EXPECT_THROW(GetJpegSize(Dir.File("missing.jpg"), W, H), EFOpenError);
 }
 
-std::atomic<int> ReadCalls{0};
+std::atomic<int> ReadCalls{ 0 };
 ssize_t CountedRead(int Fd, void* Buffer, size_t Count)
 {
     ++ReadCalls;
@@ -129,7 +129,7 @@ TEST(GetJpegSize, ReadsByTheChunkAndGivesUpOnEndlessMarkers)
     TScratchDir Dir;
     const TBytes Base = MakeJpeg(Picture(300, 200));
     auto Padded = [&](const TBytes& Pad) {
-        TBytes R = {0xFF, 0xD8};
+        TBytes R = { 0xFF, 0xD8 };
         R.insert(R.end(), Pad.begin(), Pad.end());
         R.insert(R.end(), Base.begin() + 2, Base.end());
         return R;
@@ -147,11 +147,11 @@ TEST(GetJpegSize, ReadsByTheChunkAndGivesUpOnEndlessMarkers)
     };
     const std::size_t Under = MaxProbeSteps - 100, Over = MaxProbeSteps + 10;
     const Case Cases[] = {
-        {"fill bytes within the budget", Padded(TBytes(Under, 0xFF)), true},
-        {"empty segments within the budget", Padded(Repeat({0xFF, 0xFE, 0x00, 0x02}, Under)), true},
-        {"fill bytes past the budget", Padded(TBytes(Over, 0xFF)), false},
-        {"empty segments past the budget", Padded(Repeat({0xFF, 0xFE, 0x00, 0x02}, Over)), false},
-        {"markers without length past the budget", Padded(Repeat({0xFF, 0xD0}, Over)), false},
+        { "fill bytes within the budget", Padded(TBytes(Under, 0xFF)), true },
+        { "empty segments within the budget", Padded(Repeat({ 0xFF, 0xFE, 0x00, 0x02 }, Under)), true },
+        { "fill bytes past the budget", Padded(TBytes(Over, 0xFF)), false },
+        { "empty segments past the budget", Padded(Repeat({ 0xFF, 0xFE, 0x00, 0x02 }, Over)), false },
+        { "markers without length past the budget", Padded(Repeat({ 0xFF, 0xD0 }, Over)), false },
     };
     SetFileReadCall(CountedRead);
     for (const Case& C : Cases) {

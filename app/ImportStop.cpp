@@ -23,7 +23,8 @@ void LookUsable(QWidget& W)
 }
 } // namespace
 
-TImportStop::TImportStop(TForm& Window, TButton& Cancel) : window_(&Window), cancel_(&Cancel)
+TImportStop::TImportStop(TForm& Window, TButton& Cancel)
+    : window_(&Window), form_(&Window), cancel_(&Cancel), button_(&Cancel)
 {
     push_ = Cancel.findChild<QPushButton*>();
     if (push_)
@@ -40,21 +41,21 @@ TImportStop::~TImportStop()
         push_->setPalette(QPalette());
     }
     if (cancel_)
-        cancel_->SetVisible(false);
+        button_->SetVisible(false);
 }
 
-bool TImportStop::Requested() const { return requested_ || (window_ && window_->CloseKept()); }
+bool TImportStop::Requested() const { return requested_ || (window_ && form_->CloseKept()); }
 
 bool TImportStop::OnCancel(const QObject* Watched) const
 {
-    return cancel_ && cancel_->isVisible() && (Watched == cancel_ || Watched == push_);
+    return cancel_ && cancel_->isVisible() && (Watched == cancel_.data() || Watched == push_);
 }
 
 bool TImportStop::eventFilter(QObject* Watched, QEvent* E)
 {
     // Only input to the disabled window counts: a message box open over it takes its own keys.
     if (!window_ || window_->isEnabled() || !Watched->isWidgetType() ||
-        static_cast<QWidget*>(Watched)->window() != window_)
+        static_cast<QWidget*>(Watched)->window() != window_.data())
         return false;
     switch (E->type()) {
     case QEvent::KeyPress:

@@ -10,6 +10,7 @@
 class TForm;
 class TButton;
 class QPushButton;
+class QWidget;
 
 class TImportStop : public QObject {
 public:
@@ -28,8 +29,12 @@ protected:
 
 private:
     bool OnCancel(const QObject* Watched) const;
-    QPointer<TForm> window_;
-    QPointer<TButton> cancel_;
+    // Watched as plain widgets: the filter also sees the events of a window being destroyed,
+    // when it is no longer a TForm; the typed pointers are used only while these are set.
+    QPointer<QWidget> window_;
+    TForm* form_;
+    QPointer<QWidget> cancel_;
+    TButton* button_;
     QPointer<QPushButton> push_; // the Qt button inside Cancel, which shows its pressed state
     bool requested_ = false;
     bool pressed_ = false; // a press on Cancel waits for its release

@@ -22,6 +22,7 @@ struct TThumbJob {
     // thumbnail was not attempted (a file too large for the record).
     TJpegProbe Probe;
     bool LoadFailed = false;               // the loop shows the message
+    std::string FailureReason;             // its second line: why the file could not be read
     std::unique_ptr<TMemoryStream> Stream; // the thumbnail as a JPEG file, when one was made
     int ThumbWidth = 0;
     int ThumbHeight = 0;

@@ -5,6 +5,8 @@
 #include <thread>
 
 #include "app/ThumbnailPool.h"
+#include "platform/DecodeBudget.h"
+#include "platform/JPEGImage.h"
 
 TImportRun::TImportRun() = default;
 TImportRun::~TImportRun() = default;
@@ -30,6 +32,8 @@ void TImportWatch::Leave(TImportRun& Run) { running_ = Run.Outer; }
 
 void StartWorkers(TImportRun& Run, const std::vector<std::string>& Files, int Workers, const TThumbBox& Box)
 {
+    // Under a memory limit, fewer workers: each may decode a picture that reserves nothing.
+    Workers = TDecodeBudget::Shared().Threads(Workers, TJPEGImage::SmallDecodeBytes);
     if (Workers <= 1 || Files.size() <= 1)
         return;
     try {

@@ -5,8 +5,10 @@
 #include <memory>
 
 #include "app/Pixels.h"
+#include "platform/ChunkedReader.h"
 #include "platform/Exceptions.h"
 #include "platform/ExifOrientation.h"
+#include "platform/FileSystem.h"
 
 Word ReadWordBE(TStream& Stream)
 {
@@ -15,59 +17,51 @@ Word ReadWordBE(TStream& Stream)
     return static_cast<Word>(B[0] << 8 | B[1]);
 }
 
-void GetJpegSize(const std::string& FileName, int& Width, int& Height)
+void GetJpegSize(TStream& Stream, int& Width, int& Height)
 {
-    TFileStream File(FileName, fmOpenRead | fmShareDenyWrite);
-    // Every read is checked against the size, so the walk ends at the end of the file.
-    const std::int64_t Size = File.Size();
-    std::int64_t Pos = 0;
-    auto ReadByte = [&](Byte& B) {
-        if (Pos >= Size || File.Read(&B, 1) != 1)
-            return false;
-        ++Pos;
-        return true;
-    };
-
+    // Through a buffer: fill bytes and empty segments cost no system call each, and the steps
+    // are counted, so that a header of endless markers ends as a load failure.
+    TChunkedReader In(Stream);
     Byte Soi[2];
-    if (Size < 2 || File.Read(Soi, 2) != 2 || Soi[0] != 0xFF || Soi[1] != 0xD8)
+    if (!In.Read(Soi, 2) || Soi[0] != 0xFF || Soi[1] != 0xD8)
         return;
-    Pos = 2;
     Byte Current = 0;
-    if (!ReadByte(Current))
+    if (!In.ReadByte(Current))
         return;
-    while (Current == 0xFF) {
-        if (!ReadByte(Current)) // the marker code
+    for (int Steps = 0; Current == 0xFF; ++Steps) {
+        if (Steps >= MaxProbeSteps)
+            throw EJPEGLimit("JPEG error: the header holds too many markers");
+        if (!In.ReadByte(Current)) // the marker code
             break;
         if (Current == 0xFF) // fill byte
             continue;
         if (Current == 0xC0 || Current == 0xC1) {
             // Segment length and sample precision, then the height before the width.
-            if (Size - Pos < 7)
+            Byte Frame[7];
+            if (!In.Read(Frame, sizeof Frame))
                 break;
-            Byte Skip[3];
-            File.ReadBuffer(Skip, 3);
-            const int H = ReadWordBE(File);
-            const int W = ReadWordBE(File);
-            Height = H;
-            Width = W;
+            Height = Frame[3] << 8 | Frame[4];
+            Width = Frame[5] << 8 | Frame[6];
             break;
         }
         if (Current == 0x01 || (Current >= 0xD0 && Current <= 0xD7)) {
             Current = 0xFF; // no length field: the next byte is the next marker code
             continue;
         }
-        if (Size - Pos < 2)
+        Byte Len[2];
+        if (!In.Read(Len, 2))
             break;
-        const int Length = ReadWordBE(File);
+        const int Length = Len[0] << 8 | Len[1];
         // The length counts its own two bytes; anything shorter is not a segment.
-        if (Length < 2)
-            break;
-        Pos += Length;
-        if (Pos >= Size || File.Seek(Pos, soBeginning) != Pos)
-            break;
-        if (!ReadByte(Current))
+        if (Length < 2 || !In.Skip(Length - 2) || !In.ReadByte(Current))
             break;
     }
+}
+
+void GetJpegSize(const std::string& FileName, int& Width, int& Height)
+{
+    TFileStream File(FileName, fmOpenRead | fmShareDenyWrite);
+    GetJpegSize(File, Width, Height);
 }
 
 TBoxSize FitSize(int W, int H, int MaxW, int MaxH)
@@ -133,51 +127,83 @@ void ApplyProbe(const TJpegProbe& Probe, int& PicWidth, int& PicHeight)
     PicHeight = std::max(PicHeight, 1);
 }
 
+std::string LoadFailureText(const std::string& FileName, const std::string& Reason)
+{
+    return Reason.empty() ? LoadFailureText(FileName) : LoadFailureText(FileName) + "\n" + Reason;
+}
+
 TBitmap* MakeThumbImage(TJPEGImage& Decoder, const std::string& Filename, const TThumbBox& Box, TJpegProbe& Probe,
-                        bool& LoadFailed)
+                        bool& LoadFailed, std::string* FailureReason, const TFileIdentity* Listed)
 {
     if (Filename.empty())
         return nullptr;
     Decoder.SetScale(jsFullSize);
+    auto Fail = [&](const std::string& Reason) -> TBitmap* {
+        LoadFailed = true;
+        if (FailureReason)
+            *FailureReason = Reason;
+        return nullptr;
+    };
+    // One open for the probe, the Exif block and the decoder, so that what they read is one
+    // file. A file that cannot be opened is reported like one that cannot be loaded, so that
+    // one unreadable file does not end the whole import.
+    std::unique_ptr<TFileStream> File;
     try {
-        // A file that cannot be opened is reported like one that cannot be loaded, so that one
-        // unreadable file does not end the whole import.
+        File = OpenFileForReading(Filename);
+    } catch (const EStreamError&) {
+        return Fail("");
+    }
+    TFileStream* const Reading = File.get(); // owned by the decoder once it loads
+    const TFileIdentity Opened = File->Identity();
+    if (Listed && !(Opened == *Listed))
+        return Fail(ChangedSinceListedText);
+    int Orientation = 1;
+    try {
         int W = -1, H = -1;
-        GetJpegSize(Filename, W, H);
+        GetJpegSize(*Reading, W, H);
         Probe.Found = W >= 0;
         Probe.Width = W;
         Probe.Height = H;
         Probe.Done = true;
-    } catch (const EStreamError&) {
-        LoadFailed = true;
-        return nullptr;
-    }
-    try {
-        Decoder.LoadFromFile(Filename);
+        // A camera photo is stored as the sensor saw it; the thumbnail is made upright.
+        Reading->SetPosition(0);
+        Orientation = ReadExifOrientation(*Reading);
+        Reading->SetPosition(0);
+        // The decoder keeps the file until its next load, as it keeps one it opens itself.
+        Decoder.LoadFromFile(std::move(File));
+    } catch (const EReadError& E) {
+        return Fail(ReadFailureText(E.Reason().empty() ? "the read failed" : E.Reason()));
+    } catch (const EJPEGRead& E) {
+        return Fail(E.Message());
     } catch (const EJPEG&) {
-        LoadFailed = true;
-        return nullptr;
+        // Not a picture, or past the limits (a header of endless markers among them).
+        return Fail("");
     }
     // The probe finds no size in a progressive or arithmetic-coded file and leaves the previous
     // file's there, so the scale comes from the frame header the decoder has read.
     Decoder.SetScale(DecodeScaleFor(Decoder.FrameWidth(), Decoder.FrameHeight(), Box.MaxThumbW, Box.MaxThumbH));
-    // A file that would cost more than the decoder allows is skipped like one that does not
-    // load; other errors in the pixel data reach the caller.
+    // A file that would cost more than the decoder allows, or that could not be read as it was,
+    // is skipped like one that does not load; other errors in the pixel data reach the caller.
     TBitmap Decoded;
     Decoded.SetPixelFormat(pf24bit);
     try {
         Decoder.DecodeTo(Decoded);
+    } catch (const EJPEGMemory& E) {
+        return Fail(E.Message());
     } catch (const EJPEGLimit&) {
-        LoadFailed = true;
-        return nullptr;
+        return Fail("");
+    } catch (const EJPEGRead& E) {
+        return Fail(E.Message());
     }
+    // Rewritten in place while it was read (same size, new time): what was read is no one file.
+    if (!(Reading->Identity() == Opened))
+        return Fail(ChangedWhileReadText);
     const TBoxSize Fit = FitSize(Decoded.Width(), Decoded.Height(), Box.ThumbSizeW, Box.ThumbSizeH);
     auto Thumb = std::make_unique<TBitmap>();
     Thumb->SetPixelFormat(pf24bit);
     Thumb->SetSize(std::max(Fit.Width, 1), std::max(Fit.Height, 1));
     ShrinkBitmap(Decoded, *Thumb);
-    // A camera photo is stored as the sensor saw it; the thumbnail is made upright, so the
-    // stored stream and its size are. Without the tag (or with a broken block) nothing changes.
-    ApplyExifOrientation(*Thumb, ExifOrientationOfFile(Filename));
+    // Without the tag (or with a broken block) nothing changes.
+    ApplyExifOrientation(*Thumb, Orientation);
     return Thumb.release();
 }

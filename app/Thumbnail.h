@@ -17,10 +17,17 @@ struct TBoxSize {
 // Two bytes, the first the high one; a short read raises EReadError.
 Word ReadWordBE(TStream& Stream);
 
+// Fill bytes and markers the probe walks before it gives up: a real header has a few dozen.
+constexpr int MaxProbeSteps = 65536;
+
 // Walks the markers of FileName for a baseline or extended sequential frame header (C0, C1) and
 // stores its size; Width and Height are left untouched when none is found (progressive files
-// included). Reads stop at the end of the file. Failing to open the file raises EFOpenError.
+// included). Reads stop at the end of the file. Failing to open the file raises EFOpenError, a
+// refused read EReadError, and a header of more than MaxProbeSteps fill bytes and markers
+// before its frame header EJPEGLimit.
 void GetJpegSize(const std::string& FileName, int& Width, int& Height);
+// The same walk over Stream from its position, read through a buffer of its own.
+void GetJpegSize(TStream& Stream, int& Width, int& Height);
 
 // W x H fitted into MaxW x MaxH keeping the aspect, quotients truncated; never enlarged, and
 // left as it is when smaller than the box both ways. (0, 0) when W or H is 0 and it does not fit.
@@ -32,6 +39,11 @@ TJPEGScale DecodeScaleFor(int W, int H, int MaxW, int MaxH);
 
 // The message for a picture file that cannot be loaded.
 std::string LoadFailureText(const std::string& FileName);
+// The same with the reason on a line of its own after the file name; just the message when
+// Reason is empty. Read faults, changed files and pictures that cannot be given their memory
+// give a reason; files that are no pictures or pass the decoder's limits none.
+std::string LoadFailureText(const std::string& FileName, const std::string& Reason);
+inline const char ChangedSinceListedText[] = "The file changed after it was listed";
 
 // What one thumbnail's header probe left: Done when the probe ran to its end (the file could
 // be opened), Found when it met a frame header it knows, of Width x Height.
@@ -58,5 +70,9 @@ struct TThumbBox {
 // it), or none for an empty name or a file that cannot be loaded (LoadFailed set, nothing
 // shown). Probe receives the header probe's result, also when an error in the pixel data
 // escapes. Touches only its arguments.
+// The file is opened once; the probe, the Exif reader and the decoder read that one open file.
+// A refused read, or a file that differs from Listed (its look-up) when opened or that changed
+// while it was read, or a decode the memory the process may use can never hold, is a load
+// failure with FailureReason saying why (set only then).
 TBitmap* MakeThumbImage(TJPEGImage& Decoder, const std::string& Filename, const TThumbBox& Box, TJpegProbe& Probe,
-                        bool& LoadFailed);
+                        bool& LoadFailed, std::string* FailureReason = nullptr, const TFileIdentity* Listed = nullptr);

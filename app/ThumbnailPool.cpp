@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <system_error>
 
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
@@ -49,6 +50,11 @@ TThumbnailPool::TThumbnailPool(std::vector<std::string> Files, int Workers, TThu
     try {
         for (int W = 0; W < Workers; ++W)
             threads_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+        // A worker that cannot start (no threads or no memory left) means fewer workers; with
+        // none the import loop makes every thumbnail itself.
+        if (threads_.empty())
+            throw;
     } catch (...) {
         Stop();
         throw;

@@ -28,7 +28,8 @@ inline constexpr char ThumbnailWorkerName[] = "thumbnailer";
 // waits to be taken holds only its compressed thumbnail, which the catalogue keeps anyway.
 class TThumbnailPool {
 public:
-    // Starts Workers threads (at least one) on Files.
+    // Starts Workers threads (at least one) on Files; when a thread cannot be started, goes on
+    // with those that did, and raises std::system_error only when none did.
     TThumbnailPool(std::vector<std::string> Files, int Workers, TThumbBox Box);
     ~TThumbnailPool();
     TThumbnailPool(const TThumbnailPool&) = delete;
@@ -36,6 +37,8 @@ public:
 
     std::size_t Count() const { return files_.size(); }
     const std::string& FileName(std::size_t I) const { return files_[I]; }
+    // The workers that started: fewer than asked when threads ran out, at least one.
+    std::size_t Workers() const { return threads_.size(); }
 
     // Waits for file I's job and hands it over. Jobs are taken once each, in order: I is 0 on
     // the first call and one more on each call after.

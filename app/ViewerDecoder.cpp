@@ -9,6 +9,7 @@
 #include "app/ViewerScale.h"
 #include "platform/Bitmap.h"
 #include "platform/ExifOrientation.h"
+#include "platform/FileSystem.h"
 
 namespace {
 bool Turned(int Orientation) { return Orientation >= 5 && Orientation <= 8; }
@@ -50,8 +51,12 @@ TViewerPicture DecodeViewerPicture(TViewerScratch& Scratch, const TViewerRequest
     TViewerPicture P;
     P.Request = R;
     try {
-        Decoder.LoadFromFile(R.FileName);
-        const int Orientation = ExifOrientationOfFile(R.FileName);
+        // One open for the Exif block and the decoder, so that what they read is one file; a
+        // refused read of either is the picture's error.
+        std::unique_ptr<TFileStream> File = OpenFileForReading(R.FileName);
+        const int Orientation = ReadExifOrientation(*File);
+        File->SetPosition(0);
+        Decoder.LoadFromFile(std::move(File));
         const int StoredW = Decoder.FrameWidth(), StoredH = Decoder.FrameHeight();
         P.FrameW = Turned(Orientation) ? StoredH : StoredW;
         P.FrameH = Turned(Orientation) ? StoredW : StoredH;

@@ -138,8 +138,8 @@ void TfrmMain::ReplayJob(const std::string& FileName, TThumbJob& Job, TImportRun
         if (Run.QuietFailures) {
             Run.MoreFailures.push_back(FileName);
         } else {
-            Run.QuietFailures =
-                ShowMessageWithCheckBox(LoadFailureText(FileName), "Do not show again during this import");
+            Run.QuietFailures = ShowMessageWithCheckBox(LoadFailureText(FileName, Job.FailureReason),
+                                                        "Do not show again during this import");
             if (Run.WindowGone)
                 return;
         }
@@ -176,10 +176,11 @@ TBitmap* TfrmMain::ThumbImage(const std::string& Filename)
 {
     TJpegProbe Probe;
     bool LoadFailed = false;
+    std::string Reason;
     std::unique_ptr<TBitmap> Thumb;
     const TThumbBox Box{ MaxThumbW, MaxThumbH, Catalogue.ThumbSizeW, Catalogue.ThumbSizeH };
     try {
-        Thumb.reset(MakeThumbImage(*JpegImage, Filename, Box, Probe, LoadFailed));
+        Thumb.reset(MakeThumbImage(*JpegImage, Filename, Box, Probe, LoadFailed, &Reason));
     } catch (...) {
         // The probe's size stays, also when the pixel data ends the import.
         ApplyProbe(Probe, PicWidth, PicHeight);
@@ -187,7 +188,7 @@ TBitmap* TfrmMain::ThumbImage(const std::string& Filename)
     }
     ApplyProbe(Probe, PicWidth, PicHeight);
     if (LoadFailed)
-        ShowMessage(LoadFailureText(Filename));
+        ShowMessage(LoadFailureText(Filename, Reason));
     return Thumb.release();
 }
 

@@ -1,13 +1,10 @@
 // Cell interaction: the check box, star and name zones under the mouse, ratings, the in-place
 // rename, keeping the top cell on resize, and the preview of the current cell.
-#include <QBuffer>
-#include <QByteArray>
-#include <QImageReader>
 #include <cstdint>
+#include <memory>
 
 #include "app/main.h"
 #include "platform/Exceptions.h"
-#include "platform/ExifOrientation.h"
 #include "platform/FileSystem.h"
 #include "platform/Picture.h"
 
@@ -148,28 +145,16 @@ void LoadPreview(const std::string& Folder, const std::string& Name, TPicture& P
     const std::string Failure = "Cannot load picture: " + DisplayText(FileName);
     if (Name.empty() || Name == "." || Name == ".." || Name.find('/') != std::string::npos || !IsRegularFile(FileName))
         throw EInvalidGraphic(Failure);
-    TMemoryStream Data;
+    std::unique_ptr<TFileStream> File;
     try {
-        Data.LoadFromFile(FileName);
+        File = OpenFileForReading(FileName);
     } catch (const EStreamError&) {
         throw EInvalidGraphic(Failure);
     }
-    QByteArray Bytes =
-        QByteArray::fromRawData(reinterpret_cast<const char*>(Data.Memory()), static_cast<qsizetype>(Data.Size()));
-    QBuffer Buffer(&Bytes);
-    Buffer.open(QIODevice::ReadOnly);
-    // The reader picks the format from the contents, which is what the extension promises.
-    QImageReader Reader(&Buffer);
-    Reader.setAutoTransform(false); // the orientation is applied below, once
-    const QImage Image = Reader.read();
-    if (Image.isNull())
-        throw EInvalidGraphic(Failure);
-    TBitmap Bmp;
-    Bmp.SetPixelFormat(pf24bit);
-    Bmp.AssignQImage(Image);
-    // A camera photo shows upright, the way its Exif block says it was taken.
-    ApplyExifOrientation(Bmp, ExifOrientationOfJpeg(Data.Memory(), static_cast<std::size_t>(Data.Size())));
-    Picture.Assign(Bmp);
+    // Read a chunk at a time up to the picture's end, whatever the file holds after it.
+    auto Bmp = std::make_unique<TBitmap>();
+    ReadPicture(*File, *Bmp, Failure);
+    Picture.Assign(std::move(Bmp));
 }
 } // namespace
 

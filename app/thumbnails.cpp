@@ -13,6 +13,7 @@
 #include "app/main.h"
 #include "platform/ErrorReport.h"
 #include "platform/FileSystem.h"
+#include "platform/MemoryLimits.h"
 #include "platform/SessionBus.h"
 
 namespace {
@@ -112,6 +113,7 @@ int main(int argc, char** argv)
     // The toolkit sees no argument: its own options (-style, -reverse, ...) would otherwise
     // take away a file of that name; its environment variables still work.
     static int QtArgc = 1;
+    FitAllocatorToLimits(ReadMemoryFacts());
     UseOnlyARunningSessionBus();
     TApplication App(QtArgc, argv);
     App.SetTitle("Thumbnails");

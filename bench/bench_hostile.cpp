@@ -172,6 +172,21 @@ int main(int Argc, char** Argv)
         if (truncate(Cases.back().File.c_str(), static_cast<off_t>(1200) << 20) != 0)
             std::perror("truncate");
     }
+    {
+        // Headers that cost the probe without end: a 16 x 16 picture after the padding.
+        const TBytes Small = MakeJpeg(Tiny(false));
+        auto Padded = [&](const TBytes& Unit, std::size_t Times) {
+            TBytes R = { 0xFF, 0xD8 };
+            for (std::size_t I = 0; I < Times; ++I)
+                R.insert(R.end(), Unit.begin(), Unit.end());
+            R.insert(R.end(), Small.begin() + 2, Small.end());
+            return R;
+        };
+        Add("20 MB of fill bytes after the start marker", "fill20.jpg", Padded({ 0xFF }, std::size_t(20) << 20));
+        Add("50 MB of fill bytes after the start marker", "fill50.jpg", Padded({ 0xFF }, std::size_t(50) << 20));
+        Add("4,000,000 empty comment segments", "segments.jpg", Padded({ 0xFF, 0xFE, 0x00, 0x02 }, 4000000));
+        Add("4,000,000 markers without a length", "restarts.jpg", Padded({ 0xFF, 0xD0 }, 4000000));
+    }
     const std::string Fifo = Dir.File("p.jpg");
     mkfifo(Fifo.c_str(), 0600);
     Cases.push_back({"named pipe p.jpg", Fifo, 10});

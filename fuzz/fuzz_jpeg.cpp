@@ -18,7 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
 {
     WriteMemoryFile(Data, Size);
     int W = -1, H = -1;
-    GetJpegSize(MemoryFile(), W, H);
+    try {
+        GetJpegSize(MemoryFile(), W, H);
+    } catch (const EJPEGLimit&) {
+        // A header of endless markers: the probe gives up before it finds a frame.
+        if (W != -1 || H != -1)
+            __builtin_trap();
+    }
     if ((W < 0) != (H < 0) || W > 0xFFFF || H > 0xFFFF)
         __builtin_trap();
 

@@ -49,6 +49,16 @@ public:
     QImage AsQImage();
     // A deep copy of Image converted to 24 bits.
     void AssignQImage(const QImage& Image);
+    // The bitmap as a 32-bit image (0xFFRRGGBB) in Buffer, which is reused when its size fits.
+    // The toolkit paints that format as it is; given this bitmap's 24-bit format it converts it
+    // first, and for a large image it does so on a pool of threads that waits for ever when a
+    // thread cannot be started (under an address-space limit). The copy is made here, on the
+    // calling thread.
+    const QImage& CopyToRgb32(QImage& Buffer) const;
+    // The same reduced to W x H by averaging the pixels each target pixel covers, when that is
+    // no larger than the bitmap either way (a full-size copy otherwise): a large picture shown
+    // small needs no full-size second copy.
+    const QImage& CopyToRgb32(QImage& Buffer, int W, int H) const;
 
 private:
     int width_ = 0;

@@ -627,7 +627,8 @@ void TCustomControl::paintEvent(QPaintEvent*)
         backBuffer_.DC().Reset();
         // An error report cannot open inside a paint; it is shown once the paint is over.
         Guarded([&] { PaintInto(backBuffer_.DC()); }, true);
-        P.drawImage(ClientToWidget(Point(0, 0)), backBuffer_.AsQImage());
+        // A 32-bit copy: the toolkit would convert the 24-bit buffer on its thread pool.
+        P.drawImage(ClientToWidget(Point(0, 0)), backBuffer_.CopyToRgb32(paintCopy_));
     }
     PaintBorder(P);
 }

@@ -2,6 +2,8 @@
 // font and colour, focus, and the input hooks the program's controls override.
 #pragma once
 
+#include <QImage>
+
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -288,6 +290,7 @@ protected:
 private:
     TCanvas canvas_;
     TBitmap backBuffer_;
+    QImage paintCopy_; // backBuffer_ as the toolkit paints it
 };
 
 // Asks Parent to paint its own surface (erase and paint, no children) into DC.

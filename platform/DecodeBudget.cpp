@@ -1,19 +1,25 @@
 #include "platform/DecodeBudget.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 
-#include "platform/JPEGImage.h"
+#include "platform/MemoryLimits.h"
 
-void TDecodeBudget::Acquire(std::int64_t Bytes)
+namespace {
+// A thread's stack, which an address-space limit counts in full.
+constexpr std::int64_t ThreadStack = std::int64_t(8) << 20;
+} // namespace
+
+bool TDecodeBudget::Acquire(std::int64_t Bytes)
 {
     // Nothing to hold: no wait, and no wake-up of the others on release.
     if (Bytes <= 0)
-        return;
+        return true;
+    if (Bytes > total_)
+        return false;
     std::unique_lock<std::mutex> Hold(lock_);
-    freed_.wait(Hold, [&] { return held_ == 0 || held_ + Bytes <= total_; });
+    freed_.wait(Hold, [&] { return held_ + Bytes <= total_; });
     held_ += Bytes;
+    return true;
 }
 
 void TDecodeBudget::Release(std::int64_t Bytes)
@@ -33,13 +39,17 @@ std::int64_t TDecodeBudget::Held()
     return held_;
 }
 
+std::int64_t TDecodeBudget::SmallDecode(std::int64_t Cap) const { return std::min(Cap, total_ / 8); }
+
+int TDecodeBudget::Threads(int Wanted, std::int64_t Cap) const
+{
+    // What the threads' unreserved decodes take together stays within a third of the budget.
+    const std::int64_t Each = SmallDecode(Cap) + ThreadStack;
+    return static_cast<int>(std::clamp<std::int64_t>(total_ / 3 / Each, 1, std::max(Wanted, 1)));
+}
+
 TDecodeBudget& TDecodeBudget::Shared()
 {
-    static TDecodeBudget Budget([] {
-        const long Pages = sysconf(_SC_PHYS_PAGES);
-        const long PageSize = sysconf(_SC_PAGE_SIZE);
-        const std::int64_t Memory = Pages > 0 && PageSize > 0 ? std::int64_t(Pages) * PageSize : 0;
-        return std::max(Memory / 4, TJPEGImage::MaxPictureBytes);
-    }());
+    static TDecodeBudget Budget(std::max(MemoryRoom(ReadMemoryFacts()) / 4 * 3, std::int64_t(16) << 20));
     return Budget;
 }

@@ -23,9 +23,16 @@ class EStreamError : public Exception {
 public:
     using Exception::Exception;
 };
+// A read that came short of what was asked (Reason empty), or one the system refused: then
+// Reason is the system's text ("Input/output error") and the message names the file.
 class EReadError : public EStreamError {
 public:
     EReadError() : EStreamError("Stream read error") {}
+    EReadError(const std::string& Msg, const std::string& Reason) : EStreamError(Msg), Reason_(Reason) {}
+    const std::string& Reason() const { return Reason_; }
+
+private:
+    std::string Reason_;
 };
 class EWriteError : public EStreamError {
 public:

@@ -1,10 +1,12 @@
 #include "platform/ExifOrientation.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "platform/Bitmap.h"
+#include "platform/ChunkedReader.h"
 #include "platform/Exceptions.h"
 #include "platform/Streams.h"
 
@@ -123,24 +125,13 @@ int WalkToExif(TSource& Source)
     return Upright;
 }
 
+// The stream read through a buffer, so that the walk costs a system call per chunk.
 class TStreamSource {
 public:
-    explicit TStreamSource(TStream& S) : stream_(S), end_(S.Size()), pos_(S.Position()) {}
-    std::size_t Left() const { return pos_ < end_ ? static_cast<std::size_t>(end_ - pos_) : 0; }
-    bool Read(void* Buffer, std::size_t Count)
-    {
-        if (Left() < Count || stream_.Read(Buffer, static_cast<long>(Count)) != static_cast<long>(Count))
-            return false;
-        pos_ += static_cast<std::int64_t>(Count);
-        return true;
-    }
-    bool Skip(std::size_t Count)
-    {
-        if (Left() < Count)
-            return false;
-        pos_ += static_cast<std::int64_t>(Count);
-        return stream_.Seek(pos_, soBeginning) == pos_;
-    }
+    explicit TStreamSource(TStream& S) : reader_(S, 16 * 1024) {}
+    std::size_t Left() const { return static_cast<std::size_t>(std::max<std::int64_t>(reader_.Left(), 0)); }
+    bool Read(void* Buffer, std::size_t Count) { return reader_.Read(Buffer, Count); }
+    bool Skip(std::size_t Count) { return reader_.Skip(static_cast<std::int64_t>(Count)); }
     const Byte* Segment(std::size_t Count)
     {
         segment_.resize(Count);
@@ -148,9 +139,7 @@ public:
     }
 
 private:
-    TStream& stream_;
-    std::int64_t end_;
-    std::int64_t pos_;
+    TChunkedReader reader_;
     std::vector<Byte> segment_;
 };
 

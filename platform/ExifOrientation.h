@@ -18,8 +18,10 @@ int ExifOrientationOfSegment(const Byte* Body, std::size_t Length);
 
 // Walks the markers of the JPEG data at Stream's position up to the first frame header or scan
 // and returns the orientation of the first Exif APP1 segment; 1 when the data does not start
-// with SOI, has no such segment, or ends first. Never reads past the stream's end; segments
-// other than APP1 are skipped by seeking.
+// with SOI, has no such segment, or ends first. Never reads past the stream's end; the stream
+// is read a chunk at a time and segments other than APP1 past the chunk are skipped by seeking.
+// A read the stream refuses raises (EReadError): a picture read from a failing card is not
+// taken as one without the tag.
 int ReadExifOrientation(TStream& Stream);
 
 // The same walk over the JPEG file held in Data[0..Size).

@@ -365,7 +365,10 @@ void TSplitter::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 TImage::TImage(QWidget* Parent) : TWinControl(Parent), picture_(std::make_unique<TPicture>())
 {
     setFocusPolicy(Qt::NoFocus);
-    picture_->OnChange = [this](TObject*) { update(); };
+    picture_->OnChange = [this](TObject*) {
+        paintCopy_ = QImage();
+        update();
+    };
 }
 
 TImage::~TImage() = default;
@@ -448,7 +451,13 @@ void TImage::paintEvent(QPaintEvent*)
         if (D.Width() > 0 && D.Height() > 0) {
             P.setRenderHint(QPainter::SmoothPixmapTransform);
             const QPoint O = ClientToWidget(Point(D.Left, D.Top));
-            P.drawImage(QRect(O, QSize(D.Width(), D.Height())), G->AsQImage());
+            // Made once per picture and size, at the size shown when that is smaller: the
+            // toolkit's own conversion of the 24-bit graphic would run on its thread pool.
+            if (paintCopy_.isNull() || paintCopySize_ != QSize(D.Width(), D.Height())) {
+                G->CopyToRgb32(paintCopy_, D.Width(), D.Height());
+                paintCopySize_ = QSize(D.Width(), D.Height());
+            }
+            P.drawImage(QRect(O, QSize(D.Width(), D.Height())), paintCopy_);
         }
     }
     PaintBorder(P);

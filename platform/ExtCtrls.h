@@ -2,6 +2,8 @@
 // and a scroll bar with the position rules the layout code expects.
 #pragma once
 
+#include <QImage>
+
 #include <QObject>
 #include <QScrollBar>
 #include <QTimer>
@@ -180,6 +182,8 @@ protected:
 
 private:
     std::unique_ptr<TPicture> picture_;
+    QImage paintCopy_;    // the graphic as the toolkit paints it, made on the first paint after a change
+    QSize paintCopySize_; // the size it was made for
     bool center_ = false;
     bool proportional_ = false;
     bool stretch_ = false;

@@ -3,13 +3,17 @@
 #include <QChar>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/Exceptions.h"
 #include "platform/System.h"
 
 namespace {
@@ -83,14 +87,91 @@ void Fill(TSearchRec& Rec, const std::string& Name, const struct stat& Info)
     Rec.IsFolder = S_ISDIR(Info.st_mode);
     Rec.Size = Rec.IsFolder ? 0 : static_cast<Int64>(Info.st_size);
     Rec.Time = FileTimeToDateTime(static_cast<std::int64_t>(Info.st_mtim.tv_sec));
+    Rec.Identity.Size = static_cast<std::int64_t>(Info.st_size);
+    Rec.Identity.ModifiedNs = static_cast<std::int64_t>(Info.st_mtim.tv_sec) * 1000000000 + Info.st_mtim.tv_nsec;
+    Rec.Identity.Device = static_cast<std::uint64_t>(Info.st_dev);
+    Rec.Identity.Inode = static_cast<std::uint64_t>(Info.st_ino);
+}
+
+// stat of Path, also of one longer than the system takes whole: then through its folder.
+bool StatPath(const std::string& Path, struct stat& Info)
+{
+    if (Path.empty())
+        return false;
+    if (Path.size() < PATH_MAX)
+        return ::stat(Path.c_str(), &Info) == 0;
+    const std::string Name = ExtractFileName(Path);
+    const int Dir = OpenLongPath(ExtractFilePath(Path), O_PATH | O_DIRECTORY);
+    if (Dir < 0)
+        return false;
+    const bool Done = ::fstatat(Dir, Name.empty() ? "." : Name.c_str(), &Info, 0) == 0;
+    ::close(Dir);
+    return Done;
 }
 
 } // namespace
 
+int OpenLongPath(const std::string& Path, int Flags)
+{
+    if (Path.size() < PATH_MAX)
+        return ::open(Path.c_str(), Flags | O_CLOEXEC);
+    // The folders on the way, a stretch of whole names at a time, each relative to the last.
+    const bool Absolute = Path[0] == '/';
+    int Dir = ::open(Absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    std::size_t Pos = Absolute ? 1 : 0;
+    while (Dir >= 0 && Path.size() - Pos >= PATH_MAX) {
+        const std::size_t Cut = Path.rfind('/', Pos + PATH_MAX - 2);
+        if (Cut == std::string::npos || Cut < Pos) {
+            ::close(Dir);
+            errno = ENAMETOOLONG; // one name longer than a whole path may be
+            return -1;
+        }
+        if (Cut > Pos) {
+            const int Next = ::openat(Dir, Path.substr(Pos, Cut - Pos).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            ::close(Dir);
+            Dir = Next;
+        }
+        Pos = Cut + 1;
+    }
+    if (Dir < 0)
+        return -1;
+    const int Fd = ::openat(Dir, Pos < Path.size() ? Path.c_str() + Pos : ".", Flags | O_CLOEXEC);
+    const int Error = errno;
+    ::close(Dir);
+    errno = Error;
+    return Fd;
+}
+
+std::unique_ptr<TFileStream> OpenFileForReading(const std::string& FileName)
+{
+    if (FileName.size() < PATH_MAX)
+        return std::make_unique<TFileStream>(FileName, fmOpenRead | fmShareDenyWrite);
+    const int Dir = OpenLongPath(ExtractFilePath(FileName), O_PATH | O_DIRECTORY);
+    if (Dir < 0)
+        throw EFOpenError("Cannot open file \"" + FileName + "\". " + std::strerror(errno));
+    try {
+        auto File =
+            std::make_unique<TFileStream>(Dir, ExtractFileName(FileName), FileName, fmOpenRead | fmShareDenyWrite);
+        ::close(Dir);
+        return File;
+    } catch (...) {
+        ::close(Dir);
+        throw;
+    }
+}
+
 std::vector<TSearchRec> ListFolder(const std::string& Folder)
 {
     std::vector<TSearchRec> Entries;
-    DIR* Dir = ::opendir(Folder.c_str());
+    DIR* Dir = nullptr;
+    if (Folder.size() < PATH_MAX) {
+        Dir = ::opendir(Folder.c_str());
+    } else {
+        // A folder deeper than a path may name is read through its own open handle.
+        const int Fd = OpenLongPath(Folder, O_RDONLY | O_DIRECTORY);
+        if (Fd >= 0 && !(Dir = ::fdopendir(Fd)))
+            ::close(Fd);
+    }
     if (!Dir)
         return Entries;
     const int Fd = ::dirfd(Dir);
@@ -133,7 +214,7 @@ bool FindFile(const std::string& FileName, TSearchRec& Rec)
 {
     // stat only: nothing is opened, so a pipe named like a picture never blocks.
     struct stat Info {};
-    if (FileName.empty() || ::stat(FileName.c_str(), &Info) != 0 || !S_ISREG(Info.st_mode))
+    if (!StatPath(FileName, Info) || !S_ISREG(Info.st_mode))
         return false;
     Fill(Rec, ExtractFileName(FileName), Info);
     return true;
@@ -142,13 +223,13 @@ bool FindFile(const std::string& FileName, TSearchRec& Rec)
 bool IsRegularFile(const std::string& FileName)
 {
     struct stat Info {};
-    return !FileName.empty() && ::stat(FileName.c_str(), &Info) == 0 && S_ISREG(Info.st_mode);
+    return StatPath(FileName, Info) && S_ISREG(Info.st_mode);
 }
 
 bool DirectoryExists(const std::string& Folder)
 {
     struct stat Info {};
-    return !Folder.empty() && ::stat(Folder.c_str(), &Info) == 0 && S_ISDIR(Info.st_mode);
+    return StatPath(Folder, Info) && S_ISDIR(Info.st_mode);
 }
 
 std::string ExtractFilePath(const std::string& FileName)

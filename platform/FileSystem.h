@@ -3,9 +3,11 @@
 // unchanged, so it opens the same file; only DisplayText turns it into text.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/Streams.h"
 #include "platform/Types.h"
 
 struct TSearchRec {
@@ -13,6 +15,7 @@ struct TSearchRec {
     bool IsFolder = false;
     Int64 Size = 0;       // bytes; 0 for folders
     double Time = 0;      // last write, local time, days since 1899-12-30, in two-second steps
+    TFileIdentity Identity; // the exact size, time and file, to tell a file changed since
 };
 
 // The entries of Folder (with or without its final "/"), "." and ".." left out, in name order
@@ -26,6 +29,15 @@ std::vector<TSearchRec> ListFolder(const std::string& Folder);
 // missing file, a folder, a pipe, a socket or a device.
 bool FindFile(const std::string& FileName, TSearchRec& Rec);
 bool IsRegularFile(const std::string& FileName);
+
+// open(Path, Flags), also for a path longer than the system takes in one call (PATH_MAX): the
+// folders on its way are then opened a stretch at a time, each relative to the last (openat).
+// -1 with errno set when it cannot. Every name here, FindFile, ListFolder and the checks above
+// and below work that way, so a picture deep in a tree is never skipped for its path's length.
+int OpenLongPath(const std::string& Path, int Flags);
+// A file stream reading FileName, opened relative to its folder when the path is too long to
+// open whole; raises EFOpenError as TFileStream does.
+std::unique_ptr<TFileStream> OpenFileForReading(const std::string& FileName);
 bool DirectoryExists(const std::string& Folder);
 
 // The folder part with its final "/" ("" when there is none), the name part, and the name

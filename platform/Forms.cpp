@@ -9,6 +9,9 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "platform/MemoryLimits.h"
+#include "platform/PaintThreads.h"
+
 namespace {
 QPointer<TForm> mainForm;
 }
@@ -280,7 +283,13 @@ void SetMainForm(TForm* F) { mainForm = F; }
 
 TForm* GetParentForm(const QWidget* W) { return W ? dynamic_cast<TForm*>(W->window()) : nullptr; }
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) { SetMessageBoxTitle(title_); }
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    SetMessageBoxTitle(title_);
+    // The toolkit's painting waits on its thread pool; its threads are made now and kept (see
+    // PaintThreads.h).
+    KeepPaintThreads(PaintThreadsFor(ReadMemoryFacts().AddressSpace >= 0));
+}
 
 void TApplication::SetTitle(const std::string& T)
 {

@@ -127,6 +127,8 @@ struct THeaderJob {
     int Heights[4];
     std::int64_t Blocks;
     std::int64_t CoefBytes;
+    bool Arithmetic;
+    std::int64_t FrameBlocks; // unweighted
     bool Progressive;
 };
 
@@ -157,6 +159,8 @@ bool ReadHeader(THeaderJob& Job, TJpegError& Err)
         Job.Heights[i] = static_cast<int>(Info.output_height);
     }
     FrameCost(Info, Job.Blocks, Job.CoefBytes);
+    Job.Arithmetic = Info.arith_code;
+    Job.FrameBlocks = Info.arith_code ? Job.Blocks / 16 : Job.Blocks;
     Job.Progressive = Info.progressive_mode;
     jpeg_destroy_decompress(&Info);
     return true;
@@ -353,7 +357,23 @@ bool Rewind(TStream& Stream, std::int64_t Start)
     }
 }
 
+// The exception for a decode that failed with Err: a refused read or a file that emptied under
+// the reader is the file's fault, not the picture's.
+[[noreturn]] void ThrowDecodeFailure(const TJpegError& Err, const TJpegStreamSource& Source, bool PixelPass)
+{
+    if (Source.ReadFailure[0])
+        throw EJPEGRead(ReadFailureText(Source.ReadFailure));
+    // The header pass found data, so a pixel pass that finds none read a file cut meanwhile.
+    if (PixelPass && Err.Pub.msg_code == JERR_INPUT_EMPTY)
+        throw EJPEGRead(ChangedWhileReadText);
+    if (Err.Limit)
+        throw EJPEGLimit(Err.Message);
+    throw EJPEG(Err.Message);
+}
+
 } // namespace
+
+std::string ReadFailureText(const std::string& SystemReason) { return "The file cannot be read: " + SystemReason; }
 
 TJPEGImage::TJPEGImage() = default;
 TJPEGImage::~TJPEGImage() = default;
@@ -366,6 +386,9 @@ void TJPEGImage::Release()
     data_.shrink_to_fit();
     bitmap_.reset();
     blocks_ = coefBytes_ = 0;
+    end_ = 0;
+    describable_ = -1;
+    frameBlocks_ = 0;
 }
 
 void TJPEGImage::LoadFromFile(const std::string& FileName)
@@ -386,6 +409,13 @@ void TJPEGImage::LoadFromFile(const std::string& FileName)
     }
 }
 
+void TJPEGImage::LoadFromFile(std::unique_ptr<TFileStream> File)
+{
+    TStream& Stream = *File;
+    LoadFromStream(Stream);
+    file_ = std::move(File);
+}
+
 void TJPEGImage::LoadFromStream(TStream& Stream)
 {
     Release();
@@ -393,6 +423,9 @@ void TJPEGImage::LoadFromStream(TStream& Stream)
     try {
         start_ = Stream.Position();
         ParseHeader();
+    } catch (const EReadError& E) {
+        Release();
+        throw EJPEGRead(ReadFailureText(E.Reason().empty() ? "the read failed" : E.Reason()));
     } catch (const EStreamError&) {
         Release();
         throw EJPEG("JPEG error: the file cannot be read");
@@ -410,12 +443,13 @@ void TJPEGImage::ParseHeader()
         throw EJPEG("JPEG error: the file cannot be read");
     if (End == start_)
         throw EJPEG("JPEG error: the file is empty");
+    end_ = End;
     std::vector<JOCTET> Buffer(InputChunk);
     TJpegError Err;
     InitError(Err);
-    THeaderJob Job{{source_, Buffer.data(), Buffer.size(), {}}, {}, {}, 0, 0, false};
+    THeaderJob Job{ { source_, Buffer.data(), Buffer.size(), {} }, {}, {}, 0, 0, false, 0, false };
     if (!ReadHeader(Job, Err))
-        throw EJPEG(Err.Message);
+        ThrowDecodeFailure(Err, Job.In.Source, false);
     std::memcpy(widths_, Job.Widths, sizeof widths_);
     std::memcpy(heights_, Job.Heights, sizeof heights_);
     blocks_ = Job.Blocks;
@@ -424,6 +458,8 @@ void TJPEGImage::ParseHeader()
     // What cannot be decoded at any scale is refused now; DecodeTo checks the scale it is given.
     if (blocks_ > MaxScanBlocks)
         throw EJPEGLimit(TooLarge(widths_[0], heights_[0]));
+    describable_ = Job.Arithmetic ? -1 : (End - start_) * MaxBlocksPerByte;
+    frameBlocks_ = Job.FrameBlocks;
     if (BitmapBytes(widths_[3], heights_[3]) + coefBytes_ + static_cast<std::int64_t>(InputChunk) > MaxPictureBytes)
         throw EJPEGLimit(NeedsTooMuch());
 }
@@ -459,10 +495,23 @@ void TJPEGImage::DecodeTo(TBitmap& Dest)
     if (coefBytes_ > Decoder)
         throw EJPEGLimit(NeedsTooMuch());
     // Ordinary photos go ahead at once; a large decode waits while others on other threads
-    // hold the shared budget.
+    // hold the shared budget, and one that could never fit in it is refused.
     const std::int64_t Need = Bitmap + coefBytes_ + static_cast<std::int64_t>(InputChunk);
-    const std::int64_t Reserved = Need < SmallDecodeBytes ? 0 : Need;
-    const TDecodeReservation Reservation(TDecodeBudget::Shared(), Reserved);
+    TDecodeBudget& Budget = TDecodeBudget::Shared();
+    const std::int64_t Reserved = Need < Budget.SmallDecode(SmallDecodeBytes) ? 0 : Need;
+    // Huffman coding spends at least one bit on every block (its DC code), so a file holds at
+    // most 8 blocks per byte of its own: a few hundred bytes that claim a frame of millions of
+    // blocks decode to grey, and must not hold the memory of that frame. A real photo spends
+    // tens of bits on a block and passes by far, also when cut to a small part of itself.
+    // Arithmetic coding has no such floor; its blocks are bounded by the weighted limit.
+    if (Reserved > 0 && describable_ >= 0 && frameBlocks_ > describable_)
+        throw EJPEGLimit("JPEG error: the file is too short for the picture it claims (" + std::to_string(widths_[0]) +
+                         " x " + std::to_string(heights_[0]) + " pixels)");
+    const TDecodeReservation Reservation(Budget, Reserved);
+    if (!Reservation.Held())
+        throw EJPEGMemory(std::string(NotEnoughMemoryText) + " (" + std::to_string((Need >> 20) + 1) + " MiB)");
+    if (source_->Size() != end_)
+        throw EJPEGRead(ChangedWhileReadText);
     if (!Rewind(*source_, start_))
         throw EJPEG("JPEG error: the file cannot be read");
     std::vector<JOCTET> Buffer(InputChunk);
@@ -473,19 +522,19 @@ void TJPEGImage::DecodeTo(TBitmap& Dest)
     TDecodeJob Job{{source_, Buffer.data(), Buffer.size(), {}}, dropUnusedScans_, false, {},
                    static_cast<long>(std::max<std::int64_t>(Decoder, 1)), 1u << ScaleIndex(),
                    Dest.ScanLine(0), RowStep(Dest), W, H};
-    if (Decode(Job, Err))
-        return;
-    if (Job.Again) {
+    bool Done = Decode(Job, Err);
+    if (!Done && Job.Again && !Job.In.Source.ReadFailure[0]) {
         if (!Rewind(*source_, start_))
             throw EJPEG("JPEG error: the file cannot be read");
         InitError(Err);
         Job.DropUnusedScans = Job.Again = false;
-        if (Decode(Job, Err))
-            return;
+        Done = Decode(Job, Err);
     }
-    if (Err.Limit)
-        throw EJPEGLimit(Err.Message);
-    throw EJPEG(Err.Message);
+    if (!Done)
+        ThrowDecodeFailure(Err, Job.In.Source, true);
+    // Cut while the pixels were read, the rest came out grey as if the file ended there.
+    if (source_->Size() != end_)
+        throw EJPEGRead(ChangedWhileReadText);
 }
 
 void TJPEGImage::Draw(TCanvas& Canvas, int X, int Y)

@@ -23,6 +23,26 @@ public:
     using EJPEG::EJPEG;
 };
 
+// A file that could not be read to its end as it was when its header was read: the system
+// refused a read (the reason is in the message), or the file was cut or replaced meanwhile.
+// Like a limit, it is that file's load failure, never a picture made of what was read.
+class EJPEGRead : public EJPEG {
+public:
+    using EJPEG::EJPEG;
+};
+
+// A decode that could never be given its memory within what the process may use (the shared
+// decode budget): a limit of this machine or container, not of the file.
+class EJPEGMemory : public EJPEGLimit {
+public:
+    using EJPEGLimit::EJPEGLimit;
+};
+inline const char NotEnoughMemoryText[] = "There is not enough memory to read it";
+
+// The reason texts of EJPEGRead.
+std::string ReadFailureText(const std::string& SystemReason);
+inline const char ChangedWhileReadText[] = "The file changed while it was read";
+
 class TJPEGImage : public TObject {
 public:
     // Limits that keep hostile files from taking the program down; real photos stay far below.
@@ -39,8 +59,12 @@ public:
     // 7 scans, and such files are rare.
     static constexpr std::int64_t MaxScanBlocks = std::int64_t(1) << 27;
     static constexpr int MaxScans = 1000;
-    // A decode that needs less than this goes ahead at once; a larger one first takes its
-    // share of the memory budget that decodes on all threads share (TDecodeBudget::Shared).
+    // Coefficient blocks a Huffman-coded file may claim per byte of its own (one bit a block),
+    // once its decode is large enough to reserve memory.
+    static constexpr std::int64_t MaxBlocksPerByte = 8;
+    // A decode that needs less than this (or than an eighth of the shared budget, if less)
+    // goes ahead at once; a larger one first takes its share of the memory budget that decodes
+    // on all threads share (TDecodeBudget::Shared), and fails when it could never fit there.
     static constexpr std::int64_t SmallDecodeBytes = std::int64_t(64) << 20;
     // How much of the file the decoder sees at a time.
     static constexpr std::size_t InputChunk = 64 * 1024;
@@ -63,9 +87,13 @@ public:
     // the stream's position on and the stream must stay alive and unchanged until the next
     // load or Assign. A file that cannot be opened (anything but a regular file included) or
     // read, a header that is not valid JPEG, or a picture that would pass the limits even at
-    // 1/8 raises EJPEG (EJPEGLimit for the limits); the object is then empty.
+    // 1/8 raises EJPEG (EJPEGLimit for the limits, EJPEGRead for a read the system refused);
+    // the object is then empty.
     void LoadFromFile(const std::string& FileName);
     void LoadFromStream(TStream& Stream);
+    // LoadFromFile of a file already open, read from its position on; the object keeps it
+    // (and it stays readable through the caller's pointer) until the next load.
+    void LoadFromFile(std::unique_ptr<TFileStream> File);
 
     bool Empty() const { return !source_ && data_.empty() && !bitmap_; }
     // Size of the picture at the current scale (libjpeg's scaled size, rounded up); 0 when empty.
@@ -80,7 +108,8 @@ public:
     // Decodes the loaded file at the current scale into Dest, resizing it to Width x Height.
     // Corrupt entropy data only warns (the rest comes out grey); fatal errors raise EJPEG, and
     // a picture that would pass the limits at this scale raises EJPEGLimit before Dest is
-    // touched. After Assign, Dest becomes a copy of the assigned bitmap.
+    // touched. A refused read, or a file whose size is no longer the one its header was read
+    // at (before or after the pixels), raises EJPEGRead. After Assign, Dest becomes a copy of the assigned bitmap.
     void DecodeTo(TBitmap& Dest);
     // Decodes and copies the picture onto Canvas with its top-left at (X, Y).
     void Draw(TCanvas& Canvas, int X, int Y);
@@ -110,12 +139,15 @@ private:
     std::unique_ptr<TFileStream> file_;
     TStream* source_ = nullptr;
     std::int64_t start_ = 0;
+    std::int64_t end_ = 0; // the stream's size when the header was read
     // Output size at 1/1, 1/2, 1/4, 1/8, as libjpeg computes it for the loaded header.
     int widths_[4] = {};
     int heights_[4] = {};
     std::int64_t blocks_ = 0;     // coefficient blocks of the frame
     bool progressive_ = false;
     std::int64_t coefBytes_ = 0;  // the whole-frame coefficient buffer of a multi-scan file
+    std::int64_t frameBlocks_ = 0;  // blocks of the frame, unweighted
+    std::int64_t describable_ = -1; // the most blocks the file's bytes can code; -1 no bound
     std::vector<std::uint8_t> data_;
     std::unique_ptr<TBitmap> bitmap_;
 };

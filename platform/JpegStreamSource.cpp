@@ -2,6 +2,10 @@
 
 #include <jerror.h>
 
+#include <cstdio>
+
+#include "platform/Exceptions.h"
+
 namespace {
 
 void InitSource(j_decompress_ptr) {}
@@ -17,7 +21,12 @@ boolean FillInput(j_decompress_ptr Info)
         long N = -1;
         try {
             N = Src->Stream->Read(Src->Buffer + Room, static_cast<long>(Src->Capacity - Room));
+        } catch (const EReadError& E) {
+            std::snprintf(Src->ReadFailure, sizeof Src->ReadFailure, "%s",
+                          E.Reason().empty() ? "the read failed" : E.Reason().c_str());
+            N = -1;
         } catch (...) {
+            std::snprintf(Src->ReadFailure, sizeof Src->ReadFailure, "%s", "the read failed");
             N = -1;
         }
         // The error exits below leave by longjmp: nothing with a destructor is alive here.
@@ -74,6 +83,7 @@ void UseStreamSource(j_decompress_ptr Info, TJpegStreamSource& Source, TStream& 
     Source.Buffer = Buffer;
     Source.Capacity = Capacity;
     Source.StartOfFile = true;
+    Source.ReadFailure[0] = '\0';
     Source.Filter = nullptr;
     Info->src = &Source.Pub;
 }

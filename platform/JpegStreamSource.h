@@ -16,13 +16,17 @@ struct TJpegStreamSource {
     JOCTET* Buffer;
     std::size_t Capacity;
     bool StartOfFile;
+    // Why the stream's read failed, when it raised (the system's reason, or a generic text);
+    // empty otherwise. Kept here because the error leaves libjpeg by longjmp.
+    char ReadFailure[128];
     TJpegScanFilter* Filter; // the scans left out of what the decoder sees; none by default
 };
 
 // Makes Info read Stream from its current position through Source, one Capacity-byte chunk of
 // Buffer at a time. Source, Stream and Buffer must outlive the decompression. An empty stream
 // is a fatal error; a stream that ends early reads as if the file ended there (libjpeg warns
-// and decodes what it has). A read that raises is a fatal read error.
+// and decodes what it has). A read that raises is a fatal read error (JERR_FILE_READ), and
+// Source.ReadFailure says why.
 void UseStreamSource(j_decompress_ptr Info, TJpegStreamSource& Source, TStream& Stream, JOCTET* Buffer,
                      std::size_t Capacity);
 

@@ -7,6 +7,17 @@
 #include "platform/Bitmap.h"
 #include "platform/Persistent.h"
 
+class TStream;
+
+// Reads the picture at Stream's position into Dest (24-bit), upright as its Exif block says.
+// A JPEG goes through the JPEG image object, which reads the stream a chunk at a time and stops
+// after the picture's last row, so what follows the picture is never read and the file's size
+// does not decide the memory; any other format the toolkit reads goes through a device that
+// reads the stream as the toolkit asks. Raises EInvalidGraphic(Failure) when it is no picture
+// or passes the decoder's limits, with the reason on a second line when a read was refused or
+// the file changed while it was read; Dest is then undefined.
+void ReadPicture(TStream& Stream, TBitmap& Dest, const std::string& Failure);
+
 class TPicture : public TPersistent {
 public:
     TPicture() = default;
@@ -25,9 +36,12 @@ public:
     void Assign(const TPicture& Source);
     // Takes a copy of Bitmap as the graphic.
     void Assign(const TBitmap& Bitmap);
+    // Takes Bitmap itself as the graphic, without a copy (nullptr gives none).
+    void Assign(std::unique_ptr<TBitmap> Bitmap);
     void Clear();
-    // Reads any image format Qt reads, by content (also ":/" resource paths). The name is
-    // bytes and need not be valid UTF-8; only a regular file is opened. Raises EInvalidGraphic
+    // Reads any image format Qt reads, by content (also ":/" resource paths), through
+    // ReadPicture. The name is bytes and need not be valid UTF-8; only a regular file is
+    // opened, relative to its folder when its path is too long. Raises EInvalidGraphic
     // "Cannot load picture: " and the file name when it cannot, leaving the picture as it was.
     void LoadFromFile(const std::string& FileName);
 

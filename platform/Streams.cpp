@@ -9,6 +9,14 @@
 
 #include "platform/Exceptions.h"
 
+#include <atomic>
+
+namespace {
+std::atomic<TReadCall> ReadCall{ nullptr };
+} // namespace
+
+void SetFileReadCall(TReadCall Call) { ReadCall.store(Call); }
+
 void TStream::ReadBuffer(void* Buffer, long Count)
 {
     if (Count != 0 && Read(Buffer, Count) != Count)
@@ -84,10 +92,22 @@ void TMemoryStream::LoadFromFile(const std::string& FileName)
     File.ReadBuffer(data_.data(), static_cast<long>(N));
 }
 
-TFileStream::TFileStream(const std::string& FileName, unsigned Mode)
+TFileStream::TFileStream(const std::string& FileName, unsigned Mode) : name_(FileName)
 {
+    Open(AT_FDCWD, FileName, Mode);
+}
+
+TFileStream::TFileStream(int DirFd, const std::string& Name, const std::string& FileName, unsigned Mode)
+    : name_(FileName)
+{
+    Open(DirFd, Name, Mode);
+}
+
+void TFileStream::Open(int DirFd, const std::string& Name, unsigned Mode)
+{
+    const std::string& FileName = name_;
     if (Mode == fmCreate) {
-        fd_ = ::open(FileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        fd_ = ::openat(DirFd, Name.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd_ < 0)
             throw EFCreateError("Cannot create file \"" + FileName + "\". " + std::strerror(errno));
         return;
@@ -97,7 +117,7 @@ TFileStream::TFileStream(const std::string& FileName, unsigned Mode)
     // Opening a named pipe for reading waits for a writer; without blocking, the open returns
     // at once and the check below refuses it.
     const bool ReadOnly = Access == fmOpenRead;
-    fd_ = ::open(FileName.c_str(), Flags | O_CLOEXEC | (ReadOnly ? O_NONBLOCK : 0));
+    fd_ = ::openat(DirFd, Name.c_str(), Flags | O_CLOEXEC | (ReadOnly ? O_NONBLOCK : 0));
     if (fd_ < 0)
         throw EFOpenError("Cannot open file \"" + FileName + "\". " + std::strerror(errno));
     // Linux opens a folder for reading, where the original platform refuses it as a file; a
@@ -126,16 +146,38 @@ TFileStream::~TFileStream()
 
 long TFileStream::Read(void* Buffer, long Count)
 {
+    const TReadCall Call = ReadCall.load();
     long Done = 0;
     while (Done < Count) {
-        const ssize_t N = ::read(fd_, static_cast<char*>(Buffer) + Done, static_cast<size_t>(Count - Done));
+        char* At = static_cast<char*>(Buffer) + Done;
+        const size_t Want = static_cast<size_t>(Count - Done);
+        const ssize_t N = Call ? Call(fd_, At, Want) : ::read(fd_, At, Want);
         if (N < 0 && errno == EINTR)
             continue;
-        if (N <= 0)
+        // A refused read is no end of file: taken for one, a failing card's half-read photo
+        // would be decoded as a cut-off one and catalogued.
+        if (N < 0) {
+            const std::string Reason = std::strerror(errno);
+            throw EReadError("Cannot read file \"" + name_ + "\". " + Reason, Reason);
+        }
+        if (N == 0)
             break;
         Done += N;
     }
     return Done;
+}
+
+TFileIdentity TFileStream::Identity() const
+{
+    struct stat Info {};
+    if (::fstat(fd_, &Info) != 0)
+        return {};
+    TFileIdentity R;
+    R.Size = static_cast<std::int64_t>(Info.st_size);
+    R.ModifiedNs = static_cast<std::int64_t>(Info.st_mtim.tv_sec) * 1000000000 + Info.st_mtim.tv_nsec;
+    R.Device = static_cast<std::uint64_t>(Info.st_dev);
+    R.Inode = static_cast<std::uint64_t>(Info.st_ino);
+    return R;
 }
 
 long TFileStream::Write(const void* Buffer, long Count)

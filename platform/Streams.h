@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 #include "platform/Types.h"
@@ -52,12 +53,31 @@ enum : unsigned {
     fmCreate = 0xFF00
 };
 
+// The system call file streams read with. Tests put a stand-in in its place to make reads fail
+// the way a failing card does; nullptr restores read(). Safe to change while streams read.
+using TReadCall = ssize_t (*)(int Fd, void* Buffer, size_t Count);
+void SetFileReadCall(TReadCall Call);
+
+// What the system says of an open file, to tell whether it is still the file that was listed.
+struct TFileIdentity {
+    std::int64_t Size = 0;
+    std::int64_t ModifiedNs = 0; // last write, nanoseconds since 1970
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+    friend bool operator==(const TFileIdentity&, const TFileIdentity&) = default;
+};
+
 // A file opened for reading or writing; fmCreate creates (or empties) it. Opened for reading,
 // only a regular file (a symbolic link is followed) opens: a pipe, socket or device does not.
-// Failing to open raises EFOpenError, failing to create EFCreateError.
+// Failing to open raises EFOpenError, failing to create EFCreateError. A read the system
+// refuses (EIO from a failing card or a dropped share) raises EReadError with the system's
+// reason; only the end of the file makes a read come short.
 class TFileStream : public TStream {
 public:
     TFileStream(const std::string& FileName, unsigned Mode);
+    // Opens Name inside the open folder DirFd (openat), with the checks of the constructor
+    // above; FileName is the full name the messages give. For a path too long to open whole.
+    TFileStream(int DirFd, const std::string& Name, const std::string& FileName, unsigned Mode);
     ~TFileStream() override;
     TFileStream(const TFileStream&) = delete;
     TFileStream& operator=(const TFileStream&) = delete;
@@ -66,7 +86,13 @@ public:
     long Write(const void* Buffer, long Count) override;
     std::int64_t Seek(std::int64_t Offset, TSeekOrigin Origin) override;
 
+    const std::string& FileName() const { return name_; }
+    // The open file's size, time and identity as the system has them now.
+    TFileIdentity Identity() const;
+
 private:
+    void Open(int DirFd, const std::string& Name, unsigned Mode);
+    std::string name_;
     // Unbuffered, so that a failing write is seen by the write that failed.
     int fd_ = -1;
 };

@@ -17,10 +17,10 @@ bash fuzz/libfuzzer.sh --if-available 30
 
 # The import is the only code of ours that starts threads, so only its tests run here.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTHUMBS_TSAN=ON -DTHUMBS_BENCH=OFF > /dev/null
-cmake --build build-tsan -j "$jobs" --target test_main_import test_main_import_parallel test_main_import_stop test_hostile_folder
+cmake --build build-tsan -j "$jobs" --target test_main_import test_main_import_parallel test_main_import_stop test_hostile_folder test_read_faults
 TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" \
   ctest --test-dir build-tsan -j "$jobs" --output-on-failure --timeout 600 \
-  -R '^(CollectFiles|AddImages|CommandLine|ParallelImport|ThumbnailPool|HostileFolder|ImportStop|ImportFailures)\.'
+  -R '^(CollectFiles|AddImages|CommandLine|ParallelImport|ThumbnailPool|HostileFolder|ImportStop|ImportFailures|ReadFaults)\.'
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build build -j "$jobs"

@@ -1,4 +1,5 @@
 // The canvas's pixel rules, which cell and panel painting depend on to the pixel.
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include "platform/Bitmap.h"
@@ -218,4 +219,31 @@ TEST(Canvas, CopyRectTakesABlockFromAnotherCanvasOrItself)
     Edge.C().CopyRect(Rect(0, 0, 2, 1), Dst.C(), Rect(3, 0, 5, 1));
     EXPECT_EQ(Edge.C().Pixel(0, 0), clWhite);
     EXPECT_EQ(Edge.C().Pixel(1, 0), clBlack);
+}
+
+// The 32-bit copies the controls paint from: exact at full size, averaged when smaller.
+TEST(Bitmap, Rgb32CopiesKeepThePixelsAndAverageWhenReduced)
+{
+    TBitmap B;
+    B.SetPixelFormat(pf24bit);
+    B.SetSize(4, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) {
+            Byte* P = B.ScanLine(y) + x * 3;
+            P[0] = static_cast<Byte>(x * 40);  // blue
+            P[1] = static_cast<Byte>(y * 100); // green
+            P[2] = 200;                        // red
+        }
+    QImage Full;
+    B.CopyToRgb32(Full);
+    ASSERT_EQ(Full.format(), QImage::Format_RGB32);
+    EXPECT_EQ(Full.pixel(3, 1), qRgb(200, 100, 120));
+    QImage Half;
+    B.CopyToRgb32(Half, 2, 1);
+    ASSERT_EQ(Half.size(), QSize(2, 1));
+    EXPECT_EQ(Half.pixel(0, 0), qRgb(200, 50, 20));  // blue 0 and 40, green 0 and 100
+    EXPECT_EQ(Half.pixel(1, 0), qRgb(200, 50, 100)); // blue 80 and 120
+    QImage Larger;
+    B.CopyToRgb32(Larger, 8, 4); // no enlarging here: the full-size copy
+    EXPECT_EQ(Larger.size(), QSize(4, 2));
 }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <fstream>
 #include <map>
 #include <random>
 #include <set>
@@ -107,10 +108,10 @@ TEST(HostileFolder, TheImportEndsWithEveryGoodPictureAndOneMessagePerBadFile)
         Truncated.resize(Truncated.size() / 2);
         WriteFile(B + "truncated.jpg", Truncated);
         Good.insert("truncated.jpg");
-        // A 65500 x 65500 frame over the data of 16 x 16: decoded at 1/8 within the decoder's
-        // limits, it is a truncated picture like the one above.
+        // A 65500 x 65500 frame over the data of 16 x 16: its bytes cannot describe the frame,
+        // so it may not take the 200 MB its 1/8 decode would hold, and does not load.
         WriteFile(B + "huge.jpg", ClaimSize(Picture(16, 16), 65500, 65500));
-        Good.insert("huge.jpg");
+        Bad.insert(B + "huge.jpg");
         for (TFixtureColor C : {TFixtureColor::Cmyk, TFixtureColor::Ycck}) {
             TJpegFixture F = Picture(40, 30);
             F.Color = C;
@@ -238,4 +239,109 @@ TEST(HostileFolder, TheImportEndsWithEveryGoodPictureAndOneMessagePerBadFile)
 
     // The window goes with everything it holds; the sanitizer build reports anything left.
     W.reset();
+}
+
+// Files whose header costs the probe or the decoder without end: fill bytes, empty segments,
+// markers without a length, and scans over a claimed frame. Each is reported once, as a file
+// that does not load, and the picture after them is catalogued; the hostile bench times them.
+TEST(HostileFolder, CostlyHeadersEndAsLoadFailures)
+{
+    TMainWindow W;
+    const std::string Folder = W.Dir.Path() + "/costly";
+    MakeFolder(Folder);
+    const TBytes Small = MakeJpeg(Picture(24, 16));
+    auto Padded = [&](TBytes Unit, std::size_t Times) {
+        // The padding doubled by copies of itself: tens of megabytes without a loop per byte.
+        const std::size_t Pad = Unit.size() * Times;
+        TBytes R(2 + Pad);
+        R[0] = 0xFF;
+        R[1] = 0xD8;
+        std::copy(Unit.begin(), Unit.end(), R.begin() + 2);
+        for (std::size_t Done = Unit.size(); Done < Pad; Done *= 2)
+            std::copy_n(R.begin() + 2, std::min(Done, Pad - Done), R.begin() + 2 + static_cast<long>(Done));
+        R.insert(R.end(), Small.begin() + 2, Small.end());
+        return R;
+    };
+    struct TCase {
+        const char* Name;
+        TBytes Data;
+    };
+    const TCase Cases[] = {
+        { "a-fill20.jpg", Padded({ 0xFF }, 20u << 20) },
+        { "b-fill50.jpg", Padded({ 0xFF }, 50u << 20) },
+        { "c-segments.jpg", Padded({ 0xFF, 0xFE, 0x00, 0x02 }, 4000000) },
+        { "d-restarts.jpg", Padded({ 0xFF, 0xD0 }, 4000000) },
+        { "e-scans.jpg", ManyScans(Picture(16, 16, true), 16000, 16000, 5000) },
+    };
+    std::map<std::string, int> Want;
+    for (const TCase& C : Cases) {
+        WriteFile(Folder + "/" + C.Name, C.Data);
+        Want[Folder + "/" + C.Name] = 1;
+    }
+    WriteFile(Folder + "/z-good.jpg", Small);
+    W.F->AddFolders({ Folder });
+    TMainWindow::Settle();
+    EXPECT_EQ(W.Names(), std::vector<std::string>{ "z-good.jpg" });
+    std::map<std::string, int> Reported;
+    for (const std::string& M : W.Messages) {
+        ASSERT_EQ(M.rfind(Failure, 0), 0u) << M;
+        ++Reported[M.substr(Failure.size())];
+    }
+    EXPECT_EQ(Reported, Want);
+}
+
+namespace {
+// The process's peak resident memory since the last ResetPeakMemory, in bytes.
+std::int64_t PeakMemory()
+{
+    std::ifstream In("/proc/self/status");
+    for (std::string Line; std::getline(In, Line);)
+        if (Line.rfind("VmHWM:", 0) == 0)
+            return std::stoll(Line.substr(6)) * 1024;
+    return -1;
+}
+bool ResetPeakMemory()
+{
+    std::ofstream Out("/proc/self/clear_refs");
+    Out << "5\n";
+    return static_cast<bool>(Out.flush());
+}
+} // namespace
+
+// Thirty copies of a file of a few hundred bytes whose frame claims 63437 x 65304 CMYK pixels:
+// decoded at 1/8 each would hold a 194 MB bitmap, once per worker. The import stays within one
+// picture's limit in all, and reports each file.
+TEST(HostileFolder, ThirtyCraftedFramesStayWithinOnePicturesMemory)
+{
+    TMainWindow W;
+    W.F->ImportWorkers = 8;
+    const std::string Folder = W.Dir.Path() + "/crafted";
+    MakeFolder(Folder);
+    TJpegFixture Cmyk = Picture(16, 16);
+    Cmyk.Color = TFixtureColor::Cmyk;
+    TBytes Crafted = ClaimSize(Cmyk, 63437, 65304);
+    // The first component sampled twice as densely: the frame's blocks stay below the scan
+    // limit, as the crafted file's do.
+    const long Sof = FindMarker(Crafted, 0xC0);
+    ASSERT_GT(Sof, 0);
+    Crafted.at(static_cast<size_t>(Sof) + 11) = 0x22;
+    std::map<std::string, int> Want;
+    for (int I = 0; I < 30; ++I) {
+        const std::string Name = Folder + "/c" + std::to_string(10 + I) + ".jpg";
+        WriteFile(Name, Crafted);
+        Want[Name] = 1;
+    }
+    ASSERT_TRUE(ResetPeakMemory());
+    const std::int64_t Before = PeakMemory();
+    W.F->AddFolders({ Folder });
+    TMainWindow::Settle();
+    const std::int64_t Peak = PeakMemory();
+    std::printf("30 crafted files: %zu bytes each, peak %.0f MiB above the start\n", Crafted.size(),
+                static_cast<double>(Peak - Before) / (1 << 20));
+    EXPECT_LT(Peak - Before, TJPEGImage::MaxPictureBytes);
+    std::map<std::string, int> Reported;
+    for (const std::string& M : W.Messages)
+        ++Reported[M.substr(Failure.size())];
+    EXPECT_EQ(Reported, Want);
+    EXPECT_TRUE(W.Names().empty());
 }

@@ -263,6 +263,13 @@ TEST(JPEGImage, HostileFilesEndInAnErrorOrAPicture)
     PutWord(HugeProgressive, Sof2 + 5, 65500);
     PutWord(HugeProgressive, Sof2 + 7, 65500);
 
+    TJpegFixture Photo{ 2900, 2900, TFixtureColor::Rgb,
+                        true, 90,   [](int X, int Y, int C) {
+        return (X * 7 + Y * 13 + C * 40 + (X * Y) % 11) & 0xFF; } };
+    Photo.FullChroma = true;
+    TBytes CutPhoto = MakeJpeg(Photo);
+    CutPhoto.resize(CutPhoto.size() / 5);
+
     TBytes TwelveBit = Base;
     TwelveBit[static_cast<size_t>(Sof) + 4] = 12;
 
@@ -292,21 +299,25 @@ TEST(JPEGImage, HostileFilesEndInAnErrorOrAPicture)
         const char* Message = nullptr;
     };
     const Case Cases[] = {
-        {"truncated in the scan data", Truncated, jsFullSize, 64, 64},
-        {"truncated in the frame header", HeaderOnly, jsFullSize, 0, 0},
-        {"random data after the header", Garbage, jsFullSize, -1, -1}, // either outcome is fine
-        {"65500 x 65500 header", Huge, jsFullSize, 0, 0},
-        {"65500 x 65500 header at 1/2", Huge, jsHalf, 0, 0},
-        {"65500 x 65500 header at 1/8", Huge, jsEighth, 8188, 8188},
-        {"65500 x 65500 progressive at 1/8", HugeProgressive, jsEighth, 0, 0,
-         "JPEG error: the picture needs more than 1024 MiB to decode"},
-        {"12-bit samples", TwelveBit, jsFullSize, 0, 0},
-        {"zero height", ZeroHeight, jsFullSize, 0, 0},
-        {"990 scans", Repeated(980), jsFullSize, 16, 16},
-        {"1510 scans", Repeated(1500), jsFullSize, 0, 0, "JPEG error: the file has more than 1000 scans"},
-        {"CMYK", Solid(TFixtureColor::Cmyk, {10, 20, 30, 40}), jsHalf, 8, 8},
-        {"YCCK", Solid(TFixtureColor::Ycck, {10, 20, 30, 40}), jsFullSize, 16, 16},
-        {"grayscale", Solid(TFixtureColor::Gray, {1}), jsEighth, 2, 2},
+        { "truncated in the scan data", Truncated, jsFullSize, 64, 64 },
+        { "truncated in the frame header", HeaderOnly, jsFullSize, 0, 0 },
+        { "random data after the header", Garbage, jsFullSize, -1, -1 }, // either outcome is fine
+        { "65500 x 65500 header", Huge, jsFullSize, 0, 0 },
+        { "65500 x 65500 header at 1/2", Huge, jsHalf, 0, 0 },
+        // Its 8188 x 8188 bitmap would take 200 MB for a grey picture of a few hundred bytes.
+        { "65500 x 65500 header at 1/8", Huge, jsEighth, 0, 0,
+          "JPEG error: the file is too short for the picture it claims (65500 x 65500 pixels)" },
+        // Large enough to reserve memory (75 MB), with a fifth of its data: a picture.
+        { "a photo cut to a fifth", CutPhoto, jsFullSize, 2900, 2900 },
+        { "65500 x 65500 progressive at 1/8", HugeProgressive, jsEighth, 0, 0,
+          "JPEG error: the picture needs more than 1024 MiB to decode" },
+        { "12-bit samples", TwelveBit, jsFullSize, 0, 0 },
+        { "zero height", ZeroHeight, jsFullSize, 0, 0 },
+        { "990 scans", Repeated(980), jsFullSize, 16, 16 },
+        { "1510 scans", Repeated(1500), jsFullSize, 0, 0, "JPEG error: the file has more than 1000 scans" },
+        { "CMYK", Solid(TFixtureColor::Cmyk, { 10, 20, 30, 40 }), jsHalf, 8, 8 },
+        { "YCCK", Solid(TFixtureColor::Ycck, { 10, 20, 30, 40 }), jsFullSize, 16, 16 },
+        { "grayscale", Solid(TFixtureColor::Gray, { 1 }), jsEighth, 2, 2 },
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);

@@ -269,3 +269,46 @@ TEST(CommandLine, ImportsTheNamedFoldersInOrderAndReportsAMissingOne)
     EXPECT_EQ(M.F->Catalogue.Items.size(), 4u);
     EXPECT_EQ(M.F->labInfo->Caption().substr(0, 8), "4 items,");
 }
+
+TEST(AddImages, APictureDeeperThanAPathMayNameIsCataloguedAndPreviewed)
+{
+    TMainWindow W;
+    // 24 folders of 200 letters: the picture's full name is about 4,900 bytes, more than
+    // the 4,095 a path may hold, so every step is taken relative to the folder before.
+    const std::string Name(200, 'd');
+    int Dir = ::open(W.Dir.Path().c_str(), O_PATH | O_DIRECTORY);
+    std::string Deep = W.Dir.Path();
+    for (int I = 0; I < 24; ++I) {
+        ASSERT_EQ(::mkdirat(Dir, Name.c_str(), 0755), 0);
+        const int Next = ::openat(Dir, Name.c_str(), O_PATH | O_DIRECTORY);
+        ::close(Dir);
+        Dir = Next;
+        Deep += "/" + Name;
+    }
+    ASSERT_GT(Deep.size(), 4096u);
+    TJpegFixture Fx;
+    Fx.Width = 64;
+    Fx.Height = 48;
+    const TBytes Data = MakeJpeg(Fx);
+    const int Fd = ::openat(Dir, "deep.jpg", O_WRONLY | O_CREAT, 0644);
+    ASSERT_EQ(::write(Fd, Data.data(), Data.size()), static_cast<ssize_t>(Data.size()));
+    ::close(Fd);
+    ::close(Dir);
+    W.Jpeg("top.jpg");
+
+    W.F->AddFolders({ W.Dir.Path() });
+    TMainWindow::Settle();
+    EXPECT_TRUE(W.Messages.empty()) << W.Messages.front();
+    ASSERT_EQ(W.Names(), (std::vector<std::string>{ "top.jpg", "deep.jpg" }));
+    EXPECT_EQ(W.F->Catalogue.Items[1]->ThumbWidth, 64);
+    EXPECT_EQ(W.F->Catalogue.Paths[1], Deep + "/");
+
+    W.View()->SetAtTop(-1, 1);
+    TMainWindow::Settle();
+    W.Click(W.InCell(1, W.View()->CellWidth() / 2, 40));
+    EXPECT_TRUE(W.Messages.empty()) << W.Messages.front();
+    EXPECT_EQ(W.F->imgView->Picture().Width(), 64);
+    // The scratch folder's removal walks it by name; a path this long is taken apart here.
+    std::error_code Ignored;
+    fs::remove_all(W.Dir.Path() + "/" + Name, Ignored);
+}

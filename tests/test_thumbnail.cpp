@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -11,9 +12,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/main.h"
 #include "app/Pixels.h"
 #include "app/Thumbnail.h"
+#include "app/main.h"
+#include "platform/ChunkedReader.h"
 #include "platform/Exceptions.h"
 #include "platform/JPEGImage.h"
 #include "platform/System.h"
@@ -113,6 +115,61 @@ TEST(GetJpegSize, FindsOnlySequentialFrameHeaders)
     }
     int W = 0, H = 0;
     EXPECT_THROW(GetJpegSize(Dir.File("missing.jpg"), W, H), EFOpenError);
+}
+
+std::atomic<int> ReadCalls{ 0 };
+ssize_t CountedRead(int Fd, void* Buffer, size_t Count)
+{
+    ++ReadCalls;
+    return ::read(Fd, Buffer, Count);
+}
+
+TEST(GetJpegSize, ReadsByTheChunkAndGivesUpOnEndlessMarkers)
+{
+    TScratchDir Dir;
+    const TBytes Base = MakeJpeg(Picture(300, 200));
+    auto Padded = [&](const TBytes& Pad) {
+        TBytes R = { 0xFF, 0xD8 };
+        R.insert(R.end(), Pad.begin(), Pad.end());
+        R.insert(R.end(), Base.begin() + 2, Base.end());
+        return R;
+    };
+    auto Repeat = [](TBytes Unit, std::size_t Times) {
+        TBytes R;
+        for (std::size_t I = 0; I < Times; ++I)
+            R.insert(R.end(), Unit.begin(), Unit.end());
+        return R;
+    };
+    struct Case {
+        const char* Name;
+        TBytes Data;
+        bool Found;
+    };
+    const std::size_t Under = MaxProbeSteps - 100, Over = MaxProbeSteps + 10;
+    const Case Cases[] = {
+        { "fill bytes within the budget", Padded(TBytes(Under, 0xFF)), true },
+        { "empty segments within the budget", Padded(Repeat({ 0xFF, 0xFE, 0x00, 0x02 }, Under)), true },
+        { "fill bytes past the budget", Padded(TBytes(Over, 0xFF)), false },
+        { "empty segments past the budget", Padded(Repeat({ 0xFF, 0xFE, 0x00, 0x02 }, Over)), false },
+        { "markers without length past the budget", Padded(Repeat({ 0xFF, 0xD0 }, Over)), false },
+    };
+    SetFileReadCall(CountedRead);
+    for (const Case& C : Cases) {
+        const std::string Path = Dir.File("probe.jpg");
+        WriteFile(Path, C.Data);
+        int W = -1, H = -1;
+        ReadCalls = 0;
+        if (C.Found) {
+            GetJpegSize(Path, W, H);
+            EXPECT_EQ(W, 300) << C.Name;
+        } else {
+            EXPECT_THROW(GetJpegSize(Path, W, H), EJPEGLimit) << C.Name;
+            EXPECT_EQ(W, -1) << C.Name;
+        }
+        // One system call per chunk of the buffer, not one per byte.
+        EXPECT_LE(ReadCalls.load(), static_cast<int>(C.Data.size() / TChunkedReader::DefaultChunk) + 2) << C.Name;
+    }
+    SetFileReadCall(nullptr);
 }
 
 // ---- FitSize --------------------------------------------------------------------------------

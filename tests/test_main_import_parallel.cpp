@@ -346,6 +346,10 @@ TEST(ThumbnailPool, StartsTheCostliestFilesFirstAndHandsJobsOverInOrder)
     }
     EXPECT_GT(TThumbnailPool::EstimateCost(Files[75]), TThumbnailPool::EstimateCost(Files[60]));
     TThumbnailPool Pool(Files, 3, {255, 255, 255, 255});
+    // Until the costs are known only the file the loop waits for starts; waiting for the order
+    // here, before the loop takes anything, makes the start order independent of timing.
+    for (int Tries = 0; Tries < 1000 && Pool.StartOrder().size() < 3; ++Tries)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     for (std::size_t I = 0; I < Files.size(); ++I) {
         TThumbJob Job = Pool.Take(I);
         ASSERT_TRUE(Job.Found) << I;
@@ -353,10 +357,11 @@ TEST(ThumbnailPool, StartsTheCostliestFilesFirstAndHandsJobsOverInOrder)
     }
     const std::vector<std::size_t> Order = Pool.StartOrder();
     ASSERT_EQ(Order.size(), Files.size());
-    // The first files may start before the costs are known; the large ones come right after.
-    const auto Position = [&](std::size_t File) { return std::find(Order.begin(), Order.end(), File) - Order.begin(); };
-    EXPECT_LT(Position(75), Position(60));
-    EXPECT_LT(Position(60), 20);
+    // The first file, then the large ones, the costliest first.
+    ASSERT_GE(Order.size(), 3u);
+    EXPECT_EQ(Order[0], 0u);
+    EXPECT_EQ(Order[1], 75u);
+    EXPECT_EQ(Order[2], 60u);
     // The rest in the files' order.
     std::vector<std::size_t> Rest;
     for (std::size_t File : Order)

@@ -67,11 +67,9 @@ void TfrmMain::CreateCullingControls()
     cbSort->SetItems(Texts);
     cbSort->SetItemIndex(0);
 
-    // Tab walks the bar from left to right.
-    cbSort->SetTabOrder(0);
-    cbShow->SetTabOrder(1);
-    chkRating->SetTabOrder(2);
-    btnAdd->SetTabOrder(3);
+    // "Rating" and "Add..." keep their places in the bar's tab order; the lists come after them.
+    cbSort->SetTabOrder(2);
+    cbShow->SetTabOrder(3);
 }
 
 void TfrmMain::BindCullingEvents(bool On)

@@ -319,10 +319,11 @@ TEST(MainCulling, TheListsSitLeftOfRatingAndMoveNothingOfTheBar)
     P.Settle();
     EXPECT_EQ(P.F->chkRating->Left(), 564 + 182);
     EXPECT_EQ(P.F->chkRating->Left() - P.F->cbShow->Left(), Gap);
-    // Tab walks the bar from left to right.
-    EXPECT_LT(P.F->cbSort->TabOrder(), P.F->cbShow->TabOrder());
-    EXPECT_LT(P.F->cbShow->TabOrder(), P.F->chkRating->TabOrder());
-    EXPECT_LT(P.F->chkRating->TabOrder(), P.F->btnAdd->TabOrder());
+    // "Rating" and "Add..." keep their tab orders; the lists come after them.
+    EXPECT_EQ(P.F->chkRating->TabOrder(), 0);
+    EXPECT_EQ(P.F->btnAdd->TabOrder(), 1);
+    EXPECT_EQ(P.F->cbSort->TabOrder(), 2);
+    EXPECT_EQ(P.F->cbShow->TabOrder(), 3);
     // F6 and F7 open the lists from the grid.
     P.Key(Qt::Key_F7);
     EXPECT_TRUE(P.F->cbShow->DroppedDown());

@@ -135,7 +135,7 @@ TEST(Layout, TabWalksFromTheViewThroughTheBarsAndBack)
             W = W->parentWidget();
         Visited.push_back(W);
     }
-    EXPECT_EQ(Visited, (std::vector<QWidget*>{F.cbSort, F.cbShow, F.chkRating, F.btnAdd, F.tbSize, F.viewMain}));
+    EXPECT_EQ(Visited, (std::vector<QWidget*>{F.chkRating, F.btnAdd, F.cbSort, F.cbShow, F.tbSize, F.viewMain}));
 }
 
 TEST(Layout, TheRightHandControlsFollowTheWindowsEdges)

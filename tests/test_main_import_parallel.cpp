@@ -16,6 +16,7 @@
 
 #include "app/ThumbnailPool.h"
 #include "platform/Exceptions.h"
+#include "support/LiveWorkers.h"
 #include "support/MainWindow.h"
 
 namespace fs = std::filesystem;
@@ -58,19 +59,6 @@ void PrintTo(const TRecordSeen& R, std::ostream* Os)
 void PrintTo(const TMessageSeen& M, std::ostream* Os)
 {
     *Os << "\"" << M.Text << "\" after " << M.Records << " records at " << M.Progress;
-}
-
-// The import's workers alive in this process, by the name they give themselves.
-std::size_t LiveWorkers()
-{
-    std::size_t N = 0;
-    for (const auto& E : fs::directory_iterator("/proc/self/task")) {
-        std::ifstream Comm(E.path() / "comm");
-        std::string Name;
-        std::getline(Comm, Name);
-        N += Name == ThumbnailWorkerName;
-    }
-    return N;
 }
 
 // Imports Files into a fresh window with Workers workers.

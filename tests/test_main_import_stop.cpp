@@ -12,24 +12,11 @@
 #include <functional>
 
 #include "app/ThumbnailPool.h"
+#include "support/LiveWorkers.h"
 #include "support/MainWindow.h"
 
-namespace fs = std::filesystem;
 
 namespace {
-
-// The import's workers alive in this process, by the name they give themselves.
-std::size_t LiveWorkers()
-{
-    std::size_t N = 0;
-    for (const auto& E : fs::directory_iterator("/proc/self/task")) {
-        std::ifstream Comm(E.path() / "comm");
-        std::string Name;
-        std::getline(Comm, Name);
-        N += Name == ThumbnailWorkerName;
-    }
-    return N;
-}
 
 // Runs Act once, from inside the import's message processing, when Records files have been
 // catalogued.

@@ -25,10 +25,7 @@ namespace {
 
 enum class TLayout { S444, S422, S420, S440, S411, Gray, Cmyk, Ycck };
 
-struct TScan {
-    std::vector<int> Components;
-    int Ss, Se, Ah, Al;
-};
+using TScan = TFixtureScan;
 using TScript = std::vector<TScan>; // empty: libjpeg's standard script
 
 struct TPicture {
@@ -55,23 +52,17 @@ int Sample(int X, int Y, int C)
 
 TBytes Encode(const TPicture& P)
 {
-    jpeg_compress_struct Info;
-    jpeg_error_mgr Err;
-    Info.err = jpeg_std_error(&Err);
-    jpeg_create_compress(&Info);
-    unsigned char* Out = nullptr;
-    unsigned long OutSize = 0;
-    jpeg_mem_dest(&Info, &Out, &OutSize);
-    const int Components = ComponentsOf(P.Layout);
-    Info.image_width = static_cast<JDIMENSION>(P.Width);
-    Info.image_height = static_cast<JDIMENSION>(P.Height);
-    Info.input_components = Components;
-    Info.in_color_space = Components == 1 ? JCS_GRAYSCALE : Components == 4 ? JCS_CMYK : JCS_RGB;
-    jpeg_set_defaults(&Info);
-    if (P.Layout == TLayout::Ycck)
-        jpeg_set_colorspace(&Info, JCS_YCCK);
-    jpeg_set_quality(&Info, 92, TRUE);
-    Info.restart_interval = static_cast<unsigned>(P.RestartInterval);
+    TJpegFixture F;
+    F.Width = P.Width;
+    F.Height = P.Height;
+    F.Color = P.Layout == TLayout::Gray   ? TFixtureColor::Gray
+              : P.Layout == TLayout::Cmyk ? TFixtureColor::Cmyk
+              : P.Layout == TLayout::Ycck ? TFixtureColor::Ycck
+                                          : TFixtureColor::Rgb;
+    F.Progressive = true;
+    F.Quality = 92;
+    F.Sample = Sample;
+    F.RestartInterval = P.RestartInterval;
     struct THv {
         int H, V;
     };
@@ -80,45 +71,10 @@ TBytes Encode(const TPicture& P)
                      : P.Layout == TLayout::S440 ? THv{1, 2}
                      : P.Layout == TLayout::S411 ? THv{4, 1}
                                                  : THv{1, 1};
-    if (Components == 3) {
-        for (int C = 0; C < 3; ++C)
-            Info.comp_info[C].h_samp_factor = Info.comp_info[C].v_samp_factor = 1;
-        Info.comp_info[0].h_samp_factor = Luma.H;
-        Info.comp_info[0].v_samp_factor = Luma.V;
-    }
-    std::vector<jpeg_scan_info> Scans;
-    if (P.Script.empty()) {
-        jpeg_simple_progression(&Info);
-    } else {
-        for (const TScan& S : P.Script) {
-            jpeg_scan_info I{};
-            I.comps_in_scan = static_cast<int>(S.Components.size());
-            for (size_t i = 0; i < S.Components.size(); ++i)
-                I.component_index[i] = S.Components[i];
-            I.Ss = S.Ss;
-            I.Se = S.Se;
-            I.Ah = S.Ah;
-            I.Al = S.Al;
-            Scans.push_back(I);
-        }
-        Info.scan_info = Scans.data();
-        Info.num_scans = static_cast<int>(Scans.size());
-    }
-    jpeg_start_compress(&Info, TRUE);
-    std::vector<JSAMPLE> Row(static_cast<size_t>(P.Width * Components));
-    while (Info.next_scanline < Info.image_height) {
-        const int Y = static_cast<int>(Info.next_scanline);
-        for (int X = 0; X < P.Width; ++X)
-            for (int C = 0; C < Components; ++C)
-                Row[static_cast<size_t>(X * Components + C)] = static_cast<JSAMPLE>(Sample(X, Y, C));
-        JSAMPROW Rows[1] = {Row.data()};
-        jpeg_write_scanlines(&Info, Rows, 1);
-    }
-    jpeg_finish_compress(&Info);
-    jpeg_destroy_compress(&Info);
-    TBytes Result(Out, Out + OutSize);
-    std::free(Out);
-    return Result;
+    F.LumaH = Luma.H;
+    F.LumaV = Luma.V;
+    F.Scans = P.Script;
+    return MakeJpeg(F);
 }
 
 std::vector<int> All(int N)

@@ -47,8 +47,30 @@ TBytes MakeJpeg(const TJpegFixture& Fixture)
     if (Fixture.FullChroma)
         for (int C = 0; C < Info.num_components; ++C)
             Info.comp_info[C].h_samp_factor = Info.comp_info[C].v_samp_factor = 1;
-    if (Fixture.Progressive)
+    if (Fixture.LumaH > 0 && Components == 3) {
+        for (int C = 0; C < 3; ++C)
+            Info.comp_info[C].h_samp_factor = Info.comp_info[C].v_samp_factor = 1;
+        Info.comp_info[0].h_samp_factor = Fixture.LumaH;
+        Info.comp_info[0].v_samp_factor = Fixture.LumaV;
+    }
+    std::vector<jpeg_scan_info> Script;
+    for (const TFixtureScan& S : Fixture.Scans) {
+        jpeg_scan_info I{};
+        I.comps_in_scan = static_cast<int>(S.Components.size());
+        for (size_t C = 0; C < S.Components.size(); ++C)
+            I.component_index[C] = S.Components[C];
+        I.Ss = S.Ss;
+        I.Se = S.Se;
+        I.Ah = S.Ah;
+        I.Al = S.Al;
+        Script.push_back(I);
+    }
+    if (!Script.empty()) {
+        Info.scan_info = Script.data();
+        Info.num_scans = static_cast<int>(Script.size());
+    } else if (Fixture.Progressive) {
         jpeg_simple_progression(&Info);
+    }
     jpeg_start_compress(&Info, TRUE);
     std::vector<JSAMPLE> Row(static_cast<size_t>(Fixture.Width * Components));
     while (Info.next_scanline < Info.image_height) {

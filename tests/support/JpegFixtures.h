@@ -10,6 +10,13 @@ using TBytes = std::vector<std::uint8_t>;
 
 enum class TFixtureColor { Rgb, Gray, Cmyk, Ycck };
 
+// One scan of a progressive script: the components it holds (by index), its spectral range and
+// its successive approximation.
+struct TFixtureScan {
+    std::vector<int> Components;
+    int Ss = 0, Se = 0, Ah = 0, Al = 0;
+};
+
 struct TJpegFixture {
     int Width = 16;
     int Height = 16;
@@ -20,9 +27,14 @@ struct TJpegFixture {
     std::function<int(int X, int Y, int C)> Sample;
     // Whether a CMYK or YCCK file carries Adobe's marker, which says its samples are inverted.
     bool AdobeMarker = true;
-    bool Arithmetic = false;     // arithmetic coding in place of Huffman tables
-    bool FullChroma = false;     // colour sampled like luminance (4:4:4) in place of 4:2:0
-    int RestartInterval = 0;     // MCUs between restart markers; 0 for none
+    bool Arithmetic = false; // arithmetic coding in place of Huffman tables
+    bool FullChroma = false; // colour sampled like luminance (4:4:4) in place of 4:2:0
+    int RestartInterval = 0; // MCUs between restart markers; 0 for none
+    // Luminance sampling factors with both colour components at 1 x 1; 0 keeps libjpeg's 2 x 2.
+    int LumaH = 0;
+    int LumaV = 0;
+    // A scan script of its own, in place of libjpeg's progressive one; empty for none.
+    std::vector<TFixtureScan> Scans = {};
 };
 
 // Encodes the picture described by Fixture; a plain grey ramp when Sample is empty.
